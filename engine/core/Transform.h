@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of a game object relative to its parent, and the hierarchy.
+// Y is up, +Z forward, +X right; one unit is one metre. Euler angles are in degrees and
+// compose Z first, then X, then Y.
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    ObjectId objectId() const;
+
+    // Hierarchy -------------------------------------------------------------------------
+    Transform* parent() const { return parent_; }
+    /// Moves this transform under a new parent (nullptr: a root of its scene), appended last.
+    /// keepWorldPose keeps where it stands in the world; otherwise its local pose is kept.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// The child at an index in order, or nullptr when the index is out of range.
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// The descendant at a path of names joined with '/', or nullptr.
+    Transform* find(std::string_view path) const;
+    int siblingIndex() const;
+    bool isChildOf(const Transform& ancestor) const;
+
+    // Local pose ------------------------------------------------------------------------
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+
+    // World pose ------------------------------------------------------------------------
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& world);
+    glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
+    glm::vec3 inverseTransformDirection(const glm::vec3& world) const { return glm::inverse(rotation()) * world; }
+
+    /// Turns by Euler angles in degrees about the local axes.
+    void rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
+    void translate(const glm::vec3& world) { setPosition(position() + world); }
+
+    /// Rotation from Euler angles in degrees (Z, then X, then Y).
+    static glm::quat quatFromEuler(const glm::vec3& degrees);
+    /// Euler angles in degrees, each in [0, 360), of a rotation.
+    static glm::vec3 eulerFromQuat(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine
