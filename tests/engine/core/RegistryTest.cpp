@@ -82,7 +82,8 @@ TEST_F(RegistryTest, FieldsReadAndWriteEveryValueKind) {
     EXPECT_EQ(panel.target->name(), "Plain");
     EXPECT_EQ(panel.other.get(), &panel);
     for (const auto& [name, value] : values.items()) {
-        if (name != "tint") EXPECT_EQ(desc->findField(name)->get(panel, paths), value) << name;
+        if (name == "tint") continue;  // written back with its alpha
+        EXPECT_EQ(desc->findField(name)->get(panel, paths), value) << name;
     }
 }
 
