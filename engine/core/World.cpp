@@ -317,7 +317,7 @@ void World::deleteObjects(const std::function<bool(const GameObject&)>& doomed) 
         if (doomed(*o))
             for (const auto& c : o->components_) {
                 killSequences(*c);
-                c->onDestroy();
+                if (c->awoken_) c->onDestroy();  // never-awoken components were never alive to the game
             }
     // Detach doomed objects from their scene's roots before deleting them.
     std::vector<std::unique_ptr<GameObject>> dying;

@@ -1,0 +1,88 @@
+#pragma once
+// Scenes by name or build index. The build list (build.json in the scene folder) names the
+// scenes in order; index 0 is the start scene, and scene "X" is the file X.json.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+
+class World;
+struct Scene;
+
+/// An asynchronous load: progress rises to 0.9 while the scene is built and activation is
+/// held; once activation is allowed the scene switches at the end of a frame and the load is
+/// done (progress 1).
+class AsyncLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    /// Built, switched to and done; false while running or when it failed or was replaced.
+    bool succeeded() const { return done_ && !failed_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    std::string name;
+    int buildIndex = -1;
+    Scene* built = nullptr;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+class SceneManager final : public System {
+public:
+    /// Reads the build list of sceneFolder; faults are logged and leave the list empty.
+    SceneManager(World& world, std::filesystem::path sceneFolder);
+    ~SceneManager() override;
+
+    /// The scene manager of the running world.
+    static SceneManager& current();
+
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    /// The build index of a scene name, or -1.
+    int buildIndexOf(std::string_view name) const;
+
+    /// Loads a scene at once (start-up and tools). False, logged, when it is unknown or faulty;
+    /// the active scene then stays.
+    bool loadNow(std::string_view name);
+    bool loadNow(int buildIndex);
+    /// Loads a scene at the end of this frame; the last request of a frame wins.
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    void reloadScene();
+    /// Starts building a scene over the next frames; see AsyncLoad.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+
+    const std::string& activeSceneName() const;
+    int activeSceneBuildIndex() const;
+    /// The fault messages of the last load that failed (one per fault, naming file and place).
+    const std::vector<std::string>& lastErrors() const { return lastErrors_; }
+
+    void frameEnd(float dt) override;
+
+private:
+    Scene* build(std::string_view name);
+    std::string nameOf(int buildIndex) const;
+    void requestSwitch(std::string name, std::shared_ptr<AsyncLoad> async);
+    void cancel(const std::shared_ptr<AsyncLoad>& load);
+
+    World& world_;
+    std::filesystem::path folder_;
+    SceneLoader loader_;
+    std::vector<std::string> buildList_;
+    std::vector<std::string> lastErrors_;
+    std::vector<std::shared_ptr<AsyncLoad>> loads_;
+    std::string pendingName_;
+    std::shared_ptr<AsyncLoad> pendingAsync_;
+    SceneManager* previous_ = nullptr;
+};
+
+}  // namespace engine
