@@ -1,0 +1,7 @@
+#include "app/ClassList.h"
+
+namespace app {
+
+void registerAllClasses() {}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The game assembled: the world, its engine systems, every registered class and the scenes.
+// The executable's modes and in-process tests all run the game through this one class.
+#include <filesystem>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+
+class GameRuntime {
+public:
+    explicit GameRuntime(const Options& options);
+    ~GameRuntime();
+
+    /// Loads the start scene (the named one, or build index 0). False when it cannot load.
+    bool start();
+    /// Runs one frame at the fixed frame time.
+    void step();
+    /// Runs frames until that much game-loop time has passed.
+    void run(double seconds);
+
+    engine::World& world() { return world_; }
+    engine::SceneManager& scenes() { return scenes_; }
+    const Options& options() const { return options_; }
+
+    /// The folder holding scenes/ and settings/: --root, else KERBSIDE_ROOT, else the source tree.
+    static std::filesystem::path dataRoot(const Options& options);
+
+private:
+    Options options_;
+    engine::World world_;
+    engine::SceneManager scenes_;
+};
+
+}  // namespace app

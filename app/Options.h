@@ -1,0 +1,18 @@
+#pragma once
+// The command line of the kerbside executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;            // empty: build index 0
+    std::optional<double> seconds;  // headless run length; empty: until quit
+    std::uint32_t seed = 1;
+    float frameTime = 1.0f / 60.0f;
+    std::string root;             // folder holding scenes/ and settings/
+};
+
+}  // namespace app

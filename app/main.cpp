@@ -1,0 +1,43 @@
+// kerbside: the game. `kerbside --headless --scene NAME --seconds S` runs a scene without a
+// window at a fixed frame time and prints its log.
+#include <cstdio>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/GameRuntime.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    CLI::App cli{"Kerbside: drive, stunt and drift through the city"};
+    cli.add_flag("--headless", options.headless, "Run without a window at a fixed frame time");
+    cli.add_option("--scene", options.scene, "Scene to start in (default: build index 0)");
+    cli.add_option("--seconds", options.seconds, "Game-loop seconds to run headless, then quit");
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::Range(0.001f, 0.25f));
+    cli.add_option("--root", options.root, "Folder holding scenes/ and settings/");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!options.headless) {
+        std::fprintf(stderr, "The window is not built yet; running the game headless for 10 seconds.\n");
+        options.headless = true;
+        if (!options.seconds) options.seconds = 10.0;
+    }
+    engine::Log::setStderrEnabled(false);
+    engine::Log::addSink([](engine::LogLevel level, std::string_view line) {
+        const char* prefix = level == engine::LogLevel::Error ? "error: " : level == engine::LogLevel::Warning ? "warning: " : "";
+        std::cout << prefix << line << '\n';
+    });
+
+    app::GameRuntime game(options);
+    if (!game.start()) return 1;
+    if (options.seconds) {
+        game.run(*options.seconds);
+    } else {
+        for (;;) game.step();
+    }
+    engine::Log::info("stopped after " + std::to_string(game.world().time()) + " s of game time, frame " +
+                      std::to_string(game.world().frameCount()));
+    return 0;
+}

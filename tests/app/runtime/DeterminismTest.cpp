@@ -1,0 +1,47 @@
+// A headless run is a pure function of its inputs: the same seed and frame time give the
+// same state hash.
+#include <gtest/gtest.h>
+
+#include "app/GameRuntime.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Random.h"
+#include "engine/reflect/ClassRegistry.h"
+
+using namespace engine;
+
+namespace {
+
+// Walks in random directions, turning at random moments from a sequence.
+struct Wanderer : Behaviour {
+    float speed = 1.0f;
+    glm::vec3 heading{0, 0, 1};
+    static void describe(ClassInfo<Wanderer>& c) { c.field("speed", &Wanderer::speed); }
+    void start() override { startSequence(Turn()); }
+    void update() override { transform().translate(heading * speed * Time::deltaTime()); }
+    Sequence Turn() {
+        for (;;) {
+            co_await seconds(Random::range(0.1f, 0.7f));
+            heading = glm::normalize(glm::vec3(Random::range(-1.0f, 1.0f), 0.0f, Random::range(-1.0f, 1.0f)) + 0.01f);
+        }
+    }
+};
+
+std::uint64_t runOnce(std::uint32_t seed) {
+    ClassRegistry::instance().add<Wanderer>("Wanderer");
+    app::Options options;
+    options.headless = true;
+    options.seed = seed;
+    options.root = KERBSIDE_SOURCE_DIR "/tests/app/runtime/fixtures";
+    app::GameRuntime game(options);
+    EXPECT_TRUE(game.start());
+    game.run(5.0);
+    return game.world().stateHash();
+}
+
+TEST(DeterminismTest, TheSameRunTwiceGivesTheSameStateHash) {
+    const std::uint64_t first = runOnce(7);
+    EXPECT_EQ(first, runOnce(7));
+    EXPECT_NE(first, runOnce(8)) << "the hash does see the state";
+}
+
+}  // namespace
