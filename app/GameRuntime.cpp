@@ -34,3 +34,12 @@ void GameRuntime::run(double seconds) {
 }
 
 }  // namespace app
+
+namespace app {
+
+void GameRuntime::place(engine::GameObject& object, const glm::vec3& position, const glm::quat& rotation) {
+    object.transform().setPosition(position);
+    object.transform().setRotation(rotation);
+}
+
+}  // namespace app

@@ -21,6 +21,8 @@ public:
     void step();
     /// Runs frames until that much game-loop time has passed.
     void run(double seconds);
+    /// Moves an object, its physics body included, and leaves it at rest.
+    void place(engine::GameObject& object, const glm::vec3& position, const glm::quat& rotation);
 
     engine::World& world() { return world_; }
     engine::SceneManager& scenes() { return scenes_; }

@@ -8,6 +8,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool automation = false;      // serve the JSON-RPC driver on stdin / stdout
     std::string scene;            // empty: build index 0
     std::optional<double> seconds;  // headless run length; empty: until quit
     std::uint32_t seed = 1;

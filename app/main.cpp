@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/AutomationDriver.h"
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     app::Options options;
     CLI::App cli{"Kerbside: drive, stunt and drift through the city"};
     cli.add_flag("--headless", options.headless, "Run without a window at a fixed frame time");
+    cli.add_flag("--automation", options.automation, "Serve JSON-RPC requests on stdin, one per line (with --headless)");
     cli.add_option("--scene", options.scene, "Scene to start in (default: build index 0)");
     cli.add_option("--seconds", options.seconds, "Game-loop seconds to run headless, then quit");
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
@@ -23,6 +25,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The window is not built yet; running the game headless for 10 seconds.\n");
         options.headless = true;
         if (!options.seconds) options.seconds = 10.0;
+    }
+    if (options.automation) {
+        // stdout carries responses only; the log stays on stderr and in log.read.
+        app::GameRuntime game(options);
+        app::AutomationDriver driver(game);
+        if (!game.start()) return 1;
+        return driver.run(std::cin, std::cout);
     }
     engine::Log::setStderrEnabled(false);
     engine::Log::addSink([](engine::LogLevel level, std::string_view line) {

@@ -1,0 +1,295 @@
+#include "app/AutomationDriver.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/GameRuntime.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
+
+namespace app {
+namespace {
+
+using Json = nlohmann::json;
+using engine::ClassDesc;
+using engine::ClassRegistry;
+using engine::Component;
+using engine::GameObject;
+using engine::World;
+
+constexpr int parseError = -32700;
+constexpr int invalidRequest = -32600;
+constexpr int methodNotFound = -32601;
+constexpr int invalidParams = -32602;
+constexpr int gameError = -32000;
+
+/// References read and written by the driver: scene paths.
+struct ScenePaths final : engine::RefContext {
+    GameObject* resolve(std::string_view path, std::string& error) const override {
+        GameObject* o = World::current().findByPath(path);
+        if (!o) error = "no object at path '" + std::string(path) + "'";
+        return o;
+    }
+    std::string pathOf(const GameObject& object) const override { return World::pathOf(object); }
+};
+
+bool isA(const ClassDesc* desc, const ClassDesc& wanted) {
+    for (; desc; desc = desc->base)
+        if (desc == &wanted) return true;
+    return false;
+}
+
+Json vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+glm::vec3 vecParam(const Json& params, const char* key) {
+    const auto it = params.find(key);
+    if (it == params.end() || !it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number())
+        throw RpcError{invalidParams, std::string("'") + key + "' must be [x, y, z]"};
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+}  // namespace
+
+AutomationDriver::AutomationDriver(GameRuntime& game) : game_(game) {
+    logSink_ = engine::Log::addSink([this](engine::LogLevel level, std::string_view line) {
+        const char* prefix = level == engine::LogLevel::Error ? "error: " : level == engine::LogLevel::Warning ? "warning: " : "";
+        log_.push_back(prefix + std::string(line));
+    });
+    addCoreMethods();
+}
+
+AutomationDriver::~AutomationDriver() { engine::Log::removeSink(logSink_); }
+
+std::string AutomationDriver::stringParam(const Json& params, const char* key) {
+    const auto it = params.find(key);
+    if (it == params.end() || !it->is_string()) throw RpcError{invalidParams, std::string("'") + key + "' must be a string"};
+    return it->get<std::string>();
+}
+
+GameObject& AutomationDriver::objectAt(const Json& params, const char* key) const {
+    const std::string path = stringParam(params, key);
+    GameObject* o = game_.world().findByPath(path);
+    if (!o) throw RpcError{gameError, "no object at path '" + path + "'"};
+    return *o;
+}
+
+const ClassDesc& AutomationDriver::classNamed(const std::string& className) {
+    const ClassDesc* desc = ClassRegistry::instance().find(className);
+    if (!desc) throw RpcError{gameError, "no component class '" + className + "'"};
+    return *desc;
+}
+
+Component& AutomationDriver::componentOf(GameObject& object, const std::string& className) {
+    const ClassDesc& wanted = classNamed(className);
+    for (const auto& c : object.components())
+        if (isA(ClassRegistry::instance().of(*c), wanted)) return *c;
+    throw RpcError{gameError, "'" + World::pathOf(object) + "' has no " + className};
+}
+
+std::string AutomationDriver::handle(const std::string& line) {
+    Json id = nullptr;
+    auto error = [&id](int code, const std::string& message) {
+        return Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}.dump();
+    };
+    const Json request = Json::parse(line, nullptr, false);
+    if (request.is_discarded()) return error(parseError, "parse error: the line is not JSON");
+    if (!request.is_object() || request.value("jsonrpc", "") != "2.0" || !request.contains("method") ||
+        !request["method"].is_string())
+        return error(invalidRequest, "invalid request: expected {\"jsonrpc\": \"2.0\", \"method\": ..., \"id\": ...}");
+    const bool notification = !request.contains("id");
+    if (!notification) id = request["id"];
+    const std::string method = request["method"].get<std::string>();
+    const Json params = request.value("params", Json::object());
+    if (!params.is_object()) return error(invalidParams, "params must be an object");
+
+    const auto it = handlers_.find(method);
+    if (it == handlers_.end()) return notification ? "" : error(methodNotFound, "no method '" + method + "'");
+    try {
+        Json result = it->second(params);
+        if (notification) return "";
+        return Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}.dump();
+    } catch (const RpcError& e) {
+        return notification ? "" : error(e.code, e.message);
+    } catch (const std::exception& e) {
+        return notification ? "" : error(gameError, e.what());
+    }
+}
+
+int AutomationDriver::run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const std::string response = handle(line);
+        if (!response.empty()) out << response << '\n' << std::flush;
+    }
+    return 0;
+}
+
+void AutomationDriver::addCoreMethods() {
+    World& world = game_.world();
+
+    add("scene.load", [this](const Json& p) {
+        const bool loaded = p.contains("index") ? p["index"].is_number_integer() && game_.scenes().loadNow(p["index"].get<int>())
+                                                : game_.scenes().loadNow(stringParam(p, "scene"));
+        if (!loaded) {
+            std::string reasons;
+            for (const std::string& e : game_.scenes().lastErrors()) reasons += "\n" + e;
+            throw RpcError{gameError, "the scene did not load" + reasons};
+        }
+        return Json{{"scene", game_.scenes().activeSceneName()}, {"buildIndex", game_.scenes().activeSceneBuildIndex()}};
+    });
+
+    add("scene.info", [this, &world](const Json&) {
+        return Json{{"scene", game_.scenes().activeSceneName()},
+                    {"buildIndex", game_.scenes().activeSceneBuildIndex()},
+                    {"time", world.time()},
+                    {"timeScale", world.timeScale()},
+                    {"frame", world.frameCount()}};
+    });
+
+    add("time.step", [this, &world](const Json& p) {
+        long frames = 1;
+        if (p.contains("frames")) {
+            if (!p["frames"].is_number_integer() || p["frames"].get<long>() < 0) throw RpcError{invalidParams, "'frames' must be a count"};
+            frames = p["frames"].get<long>();
+        } else if (p.contains("seconds")) {
+            if (!p["seconds"].is_number() || p["seconds"].get<double>() < 0) throw RpcError{invalidParams, "'seconds' must be >= 0"};
+            frames = static_cast<long>(std::ceil(p["seconds"].get<double>() / game_.options().frameTime - 1e-9));
+        }
+        for (long i = 0; i < frames && !quit_; ++i) game_.step();
+        return Json{{"time", world.time()}, {"frames", frames}};
+    });
+
+    add("object.find", [this, &world](const Json& p) {
+        const std::string path = stringParam(p, "path");
+        if (path.empty()) {
+            Json children = Json::array();
+            for (const GameObject* r : world.activeScene().roots) children.push_back(r->name());
+            return Json{{"exists", true}, {"name", world.activeScene().name}, {"children", children}};
+        }
+        const GameObject* o = world.findByPath(path);
+        if (!o) return Json{{"exists", false}};
+        Json children = Json::array();
+        for (const engine::Transform* c : o->transform().children()) children.push_back(c->gameObject().name());
+        return Json{{"exists", true},
+                    {"active", o->activeSelf()},
+                    {"activeInHierarchy", o->activeInHierarchy()},
+                    {"name", o->name()},
+                    {"tag", o->tag()},
+                    {"position", vec(o->transform().position())},
+                    {"rotation", vec(o->transform().eulerAngles())},
+                    {"children", children}};
+    });
+
+    add("object.search", [this, &world](const Json& p) {
+        const ClassDesc* wanted = p.contains("component") ? &classNamed(stringParam(p, "component")) : nullptr;
+        const std::string tag = p.contains("tag") ? stringParam(p, "tag") : "";
+        const std::string name = p.contains("name") ? stringParam(p, "name") : "";
+        const GameObject* under = p.contains("under") ? &objectAt(p, "under") : nullptr;
+        const bool activeOnly = p.value("activeOnly", false);
+        Json paths = Json::array();
+        world.forEachObject([&](GameObject& o) {
+            if (activeOnly && !o.activeInHierarchy()) return true;
+            if (!tag.empty() && o.tag() != tag) return true;
+            if (!name.empty() && o.name() != name) return true;
+            if (under && (&o == under || !o.transform().isChildOf(under->transform()))) return true;
+            if (wanted) {
+                bool has = false;
+                for (const auto& c : o.components()) has = has || isA(ClassRegistry::instance().of(*c), *wanted);
+                if (!has) return true;
+            }
+            paths.push_back(World::pathOf(o));
+            return true;
+        });
+        return Json{{"paths", paths}};
+    });
+
+    add("component.call", [this](const Json& p) {
+        GameObject& o = objectAt(p);
+        const std::string className = stringParam(p, "component");
+        Component& c = componentOf(o, className);
+        const std::string methodName = stringParam(p, "method");
+        const engine::MethodDesc* m = ClassRegistry::instance().of(c)->findMethod(methodName);
+        if (!m) throw RpcError{gameError, className + " has no method '" + methodName + "'"};
+        if (m->arg != engine::ArgKind::None && !p.contains("arg"))
+            throw RpcError{invalidParams, className + "." + methodName + " takes an argument (" + m->argTypeName + ")"};
+        Json result;
+        std::string error;
+        if (!m->call(c, p.value("arg", Json()), ScenePaths{}, result, error))
+            throw RpcError{invalidParams, className + "." + methodName + ": " + error};
+        return m->returnsValue ? Json{{"value", result}} : Json::object();
+    });
+
+    auto fieldOf = [this](const Json& p, auto&& onField, auto&& onStatic) -> Json {
+        const std::string fieldName = stringParam(p, "field");
+        if (p.contains("class")) {
+            const std::string className = stringParam(p, "class");
+            const engine::StaticFieldDesc* f = classNamed(className).findStaticField(fieldName);
+            if (!f) throw RpcError{gameError, className + " has no class-wide value '" + fieldName + "'"};
+            return onStatic(*f);
+        }
+        const std::string className = stringParam(p, "component");
+        Component& c = componentOf(objectAt(p), className);
+        const engine::FieldDesc* f = ClassRegistry::instance().of(c)->findField(fieldName);
+        if (!f) throw RpcError{gameError, className + " has no field '" + fieldName + "'"};
+        return onField(c, *f);
+    };
+
+    add("field.get", [fieldOf](const Json& p) {
+        return fieldOf(
+            p, [](Component& c, const engine::FieldDesc& f) { return Json{{"value", f.get(c, ScenePaths{})}}; },
+            [](const engine::StaticFieldDesc& f) { return Json{{"value", f.get(ScenePaths{})}}; });
+    });
+
+    add("field.set", [fieldOf](const Json& p) {
+        if (!p.contains("value")) throw RpcError{invalidParams, "'value' is missing"};
+        const Json& value = p["value"];
+        auto fail = [&p](const std::string& error) {
+            throw RpcError{invalidParams, p.value("field", "") + ": " + error};
+        };
+        return fieldOf(
+            p,
+            [&](Component& c, const engine::FieldDesc& f) {
+                std::string error;
+                if (!f.set(c, value, ScenePaths{}, error)) fail(error);
+                return Json{{"value", f.get(c, ScenePaths{})}};
+            },
+            [&](const engine::StaticFieldDesc& f) {
+                std::string error;
+                if (!f.set(value, ScenePaths{}, error)) fail(error);
+                return Json{{"value", f.get(ScenePaths{})}};
+            });
+    });
+
+    add("object.place", [this](const Json& p) {
+        GameObject& o = objectAt(p);
+        glm::vec3 position;
+        glm::quat rotation;
+        if (p.contains("at")) {
+            const GameObject& at = objectAt(p, "at");
+            position = at.transform().position();
+            rotation = at.transform().rotation();
+        } else {
+            position = vecParam(p, "position");
+            rotation = engine::Transform::quatFromEuler(p.contains("rotation") ? vecParam(p, "rotation") : glm::vec3(0));
+        }
+        game_.place(o, position, rotation);
+        return Json{{"position", vec(o.transform().position())}, {"rotation", vec(o.transform().eulerAngles())}};
+    });
+
+    add("log.read", [this](const Json& p) {
+        const long since = p.value("since", 0L);
+        Json lines = Json::array();
+        for (std::size_t i = static_cast<std::size_t>(std::max(0L, since)); i < log_.size(); ++i) lines.push_back(log_[i]);
+        return Json{{"lines", lines}, {"next", log_.size()}};
+    });
+
+    add("app.quit", [this](const Json&) {
+        quit_ = true;
+        return Json::object();
+    });
+}
+
+}  // namespace app
