@@ -1,0 +1,81 @@
+// The automation driver, spoken to through pipes as a test tool would.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "GameProcess.h"
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::vector<std::string> fixtureArgs = {"--root", KERBSIDE_SOURCE_DIR "/tests/e2e/automation/fixtures", "--seed", "3"};
+
+TEST(AutomationTest, ScenesTimeAndObjects) {
+    GameProcess game(fixtureArgs);
+    EXPECT_EQ(game.call("scene.info")["scene"], "Street") << "start-up loads build index 0";
+
+    const json step = game.call("time.step", {{"seconds", 0.5}});
+    EXPECT_EQ(step["frames"], 30);
+    EXPECT_NEAR(step["time"].get<double>(), 0.5, 1e-4);
+    EXPECT_EQ(game.call("time.step", {{"frames", 3}})["frames"], 3);
+    EXPECT_EQ(game.call("scene.info")["frame"], 33);
+
+    const json root = game.call("object.find", {{"path", ""}});
+    EXPECT_EQ(root["children"], json::array({"Canvas", "Car"}));
+    const json car = game.call("object.find", {{"path", "Car"}});
+    EXPECT_EQ(car["tag"], "Player");
+    EXPECT_EQ(car["position"], json::array({1.0, 2.0, 3.0}));
+    EXPECT_NEAR(car["rotation"][1].get<double>(), 90.0, 1e-3);
+    const json panel = game.call("object.find", {{"path", "Canvas/StuntPanel"}});
+    EXPECT_EQ(panel["active"], false);
+    EXPECT_EQ(game.call("object.find", {{"path", "Canvas/Nothing"}})["exists"], false);
+
+    EXPECT_EQ(game.call("object.search", {{"tag", "panel"}})["paths"], json::array({"Canvas/StuntPanel", "Canvas/Hud"}));
+    EXPECT_EQ(game.call("object.search", {{"tag", "panel"}, {"activeOnly", true}})["paths"], json::array({"Canvas/Hud"}));
+    EXPECT_EQ(game.call("object.search", {{"under", "Canvas"}})["paths"].size(), 2u);
+
+    game.call("object.place", {{"path", "Car"}, {"position", {5, 0, 5}}, {"rotation", {0, 0, 0}}});
+    EXPECT_EQ(game.call("object.find", {{"path", "Car"}})["position"], json::array({5.0, 0.0, 5.0}));
+    game.call("object.place", {{"path", "Car"}, {"at", "Canvas/Hud"}});
+    EXPECT_EQ(game.call("object.find", {{"path", "Car"}})["position"], json::array({0.0, 0.0, 0.0}));
+
+    EXPECT_EQ(game.call("scene.load", {{"scene", "Garage"}})["buildIndex"], 1);
+    EXPECT_EQ(game.call("scene.load", {{"index", 0}})["scene"], "Street");
+    const json log = game.call("log.read", {{"since", 0}});
+    EXPECT_THAT(log["lines"].dump(), HasSubstr("scene loaded: Garage"));
+    EXPECT_EQ(game.call("log.read", {{"since", log["next"]}})["lines"], json::array());
+
+    game.call("app.quit");
+    EXPECT_EQ(game.wait(), 0);
+}
+
+TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {
+    GameProcess game(fixtureArgs);
+    struct Case {
+        std::string line;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"this is not json", -32700, "parse error"},
+        {R"({"id": 1, "method": "scene.info"})", -32600, "invalid request"},
+        {R"({"jsonrpc": "2.0", "id": 2, "method": "no.such"})", -32601, "no method 'no.such'"},
+        {R"({"jsonrpc": "2.0", "id": 3, "method": "object.find", "params": {"path": 4}})", -32602, "'path' must be a string"},
+        {R"({"jsonrpc": "2.0", "id": 4, "method": "object.place", "params": {"path": "Canvas/Stunt", "position": [0, 0, 0]}})",
+         -32000, "no object at path 'Canvas/Stunt'"},
+        {R"({"jsonrpc": "2.0", "id": 5, "method": "component.call", "params": {"path": "Car", "component": "Nope", "method": "Foo"}})",
+         -32000, "no component class 'Nope'"},
+        {R"({"jsonrpc": "2.0", "id": 6, "method": "scene.load", "params": {"scene": "Moon"}})", -32000, "not in the build list"},
+        {R"({"jsonrpc": "2.0", "id": 7, "method": "time.step", "params": {"frames": -1}})", -32602, "'frames' must be a count"},
+    };
+    for (const Case& c : cases) {
+        const json response = game.sendLine(c.line);
+        ASSERT_TRUE(response.contains("error")) << c.line;
+        EXPECT_EQ(response["error"]["code"], c.code) << c.line;
+        EXPECT_THAT(response["error"]["message"].get<std::string>(), HasSubstr(c.message)) << c.line;
+    }
+    EXPECT_EQ(game.call("scene.info")["scene"], "Street") << "the session goes on after bad lines";
+}
+
+}  // namespace
