@@ -5,6 +5,7 @@
 #include "app/ClassList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PrefsLocation.h"
 
 namespace app {
 
@@ -15,12 +16,22 @@ std::filesystem::path GameRuntime::dataRoot(const Options& options) {
 }
 
 GameRuntime::GameRuntime(const Options& options)
-    : options_(options), scenes_(world_, dataRoot(options) / "scenes") {
+    : options_(options),
+      store_(options.memoryStore ? std::make_unique<engine::PrefsStore>()
+                                 : engine::openProgressStore(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir)
+                                                                             : std::nullopt)),
+      scenes_(world_, dataRoot(options) / "scenes") {
+    engine::PrefsStore::makeCurrent(store_.get());
+    storeSync_.store = store_.get();
+    world_.addSystem(storeSync_);
     registerAllClasses();
     engine::Random::seed(options_.seed);
 }
 
-GameRuntime::~GameRuntime() = default;
+GameRuntime::~GameRuntime() {
+    world_.removeSystem(storeSync_);
+    store_->sync();
+}
 
 bool GameRuntime::start() {
     return options_.scene.empty() ? scenes_.loadNow(0) : scenes_.loadNow(options_.scene);
@@ -36,6 +47,17 @@ void GameRuntime::run(double seconds) {
 }  // namespace app
 
 namespace app {
+
+void GameRuntime::StoreSync::hashState(std::uint64_t& hash) const {
+    for (const engine::PrefsEntry& e : store->entries()) {
+        const std::string text = e.key + "=" + std::to_string(e.value.index()) + ":" +
+                                 std::visit([](const auto& v) {
+                                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return v;
+                                     else return std::to_string(v);
+                                 }, e.value);
+        for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    }
+}
 
 void GameRuntime::place(engine::GameObject& object, const glm::vec3& position, const glm::quat& rotation) {
     object.transform().setPosition(position);

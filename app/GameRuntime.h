@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
 
 namespace app {
@@ -25,6 +26,7 @@ public:
     void place(engine::GameObject& object, const glm::vec3& position, const glm::quat& rotation);
 
     engine::World& world() { return world_; }
+    engine::PrefsStore& store() { return *store_; }
     engine::SceneManager& scenes() { return scenes_; }
     const Options& options() const { return options_; }
 
@@ -32,9 +34,18 @@ public:
     static std::filesystem::path dataRoot(const Options& options);
 
 private:
+    /// Syncs the store to stable storage before each scene change.
+    struct StoreSync final : engine::System {
+        engine::PrefsStore* store = nullptr;
+        void beforeSceneChange() override { store->sync(); }
+        void hashState(std::uint64_t& hash) const override;
+    };
+
     Options options_;
+    std::unique_ptr<engine::PrefsStore> store_;
     engine::World world_;
     engine::SceneManager scenes_;
+    StoreSync storeSync_;
 };
 
 }  // namespace app

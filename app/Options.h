@@ -14,6 +14,8 @@ struct Options {
     std::uint32_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     std::string root;             // folder holding scenes/ and settings/
+    std::optional<std::string> dataDir;  // where the progress store lives (--data-dir)
+    bool memoryStore = false;     // keep progress in memory only (in-process tests)
 };
 
 }  // namespace app

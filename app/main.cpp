@@ -8,6 +8,8 @@
 #include "app/AutomationDriver.h"
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsCommand.h"
+#include "engine/prefs/PrefsLocation.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -19,7 +21,15 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
     cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--root", options.root, "Folder holding scenes/ and settings/");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the progress store (default: KERBSIDE_DATA_DIR, then XDG_DATA_HOME/kerbside)");
+    auto* prefs = cli.add_subcommand("prefs", "Read or change the progress store: dump | get KEY | set KEY int|float|string VALUE | erase");
+    prefs->prefix_command();
     CLI11_PARSE(cli, argc, argv);
+
+    if (*prefs) {
+        const auto store = engine::openProgressStore(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+        return engine::runPrefsCommand(prefs->remaining(), *store, std::cout, std::cerr);
+    }
 
     if (!options.headless) {
         std::fprintf(stderr, "The window is not built yet; running the game headless for 10 seconds.\n");

@@ -30,6 +30,7 @@ std::uint64_t runOnce(std::uint32_t seed) {
     ClassRegistry::instance().add<Wanderer>("Wanderer");
     app::Options options;
     options.headless = true;
+    options.memoryStore = true;
     options.seed = seed;
     options.root = KERBSIDE_SOURCE_DIR "/tests/app/runtime/fixtures";
     app::GameRuntime game(options);

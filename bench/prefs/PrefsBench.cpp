@@ -1,0 +1,139 @@
+// Reads from the store's memory copy, and writes through it, beside the bare SQLite upsert the
+// store's write costs at least (same file settings: WAL, synchronous=NORMAL, same table).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counts every heap allocation, so the benchmarks can report allocations per iteration. Kept out
+// of line so the compiler does not pair the inlined free() with a new-expression.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BenchDir {
+public:
+    BenchDir() {
+        std::string pattern = (fs::temp_directory_path() / "kerbside-prefs-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+// A store holding a realistic set of keys, so lookups hash into a populated table.
+void fill(engine::PrefsStore& store) {
+    for (int i = 0; i < 200; ++i) store.setInt("BoughtVehicle" + std::to_string(i), i % 2);
+    store.setInt("GameScore", 12345);
+    store.setString("ControlMode", "Buttons");
+}
+
+void BM_CachedReadInt(benchmark::State& state) {
+    BenchDir dir;
+    engine::Log::setStderrEnabled(false);
+    engine::PrefsStore store(dir.path / "progress.db");
+    fill(store);
+    const long before = allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(store.getInt("GameScore"));
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_CachedReadInt);
+
+void BM_CachedReadString(benchmark::State& state) {
+    BenchDir dir;
+    engine::PrefsStore store(dir.path / "progress.db");
+    fill(store);
+    const long before = allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(store.getString("ControlMode"));
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_CachedReadString);
+
+void BM_ChangedWrite(benchmark::State& state) {
+    BenchDir dir;
+    engine::PrefsStore store(dir.path / "progress.db");
+    fill(store);
+    int32_t value = 0;
+    const long before = allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(store.setInt("GameScore", ++value));
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_ChangedWrite);
+
+void BM_UnchangedWrite(benchmark::State& state) {
+    BenchDir dir;
+    engine::PrefsStore store(dir.path / "progress.db");
+    fill(store);
+    const long before = allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(store.setInt("GameScore", 12345));
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_UnchangedWrite);
+
+// The bare floor: one prepared upsert on a connection set up like the store's.
+void bareUpsert(benchmark::State& state, bool sameValue) {
+    BenchDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path / "progress.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+                 "('int', 'float', 'string')), value ANY) STRICT, WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v3(db,
+                       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
+                       "type = excluded.type, value = excluded.value",
+                       -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    int32_t value = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        sqlite3_bind_text(upsert, 1, "GameScore", 9, SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 3, sameValue ? 12345 : ++value);
+        if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError("upsert failed");
+        sqlite3_reset(upsert);
+    }
+    reportAllocations(state, before);
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+
+void BM_BareSqliteUpsertChanged(benchmark::State& state) { bareUpsert(state, false); }
+BENCHMARK(BM_BareSqliteUpsertChanged);
+
+void BM_BareSqliteUpsertSameValue(benchmark::State& state) { bareUpsert(state, true); }
+BENCHMARK(BM_BareSqliteUpsertSameValue);
+
+}  // namespace
+
+BENCHMARK_MAIN();

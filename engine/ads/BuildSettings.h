@@ -1,0 +1,37 @@
+#pragma once
+// The identifiers and keys the game passes to the phone services and the store links, read
+// from settings/settings.json. None of them is written in code.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct BuildSettings {
+    struct AdNetwork {
+        std::string applicationId;
+        std::string interstitialAdUnitId;
+        std::string rewardedVideoAdUnitId;
+        std::vector<std::string> testDevices;
+    };
+    struct AdMediation {
+        std::string applicationKey;
+    };
+    struct GameServices {
+        std::string leaderboardId;
+        std::string firstSignInAchievementId;
+    };
+
+    std::string applicationId;
+    std::string privacyPolicyUrl;
+    AdNetwork adNetwork;
+    AdMediation adMediation;
+    GameServices gameServices;
+
+    /// Reads the settings file. A file that is missing or is not valid JSON logs one error line
+    /// and gives every setting empty; a setting that is missing or of the wrong type logs one
+    /// line naming it and stays empty while the others are read.
+    static BuildSettings load(const std::filesystem::path& file);
+};
+
+}  // namespace engine
