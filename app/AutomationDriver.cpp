@@ -58,6 +58,7 @@ AutomationDriver::AutomationDriver(GameRuntime& game) : game_(game) {
         log_.push_back(prefix + std::string(line));
     });
     addCoreMethods();
+    addStoreAndServiceMethods();
 }
 
 AutomationDriver::~AutomationDriver() { engine::Log::removeSink(logSink_); }

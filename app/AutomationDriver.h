@@ -53,6 +53,7 @@ public:
 
 private:
     void addCoreMethods();
+    void addStoreAndServiceMethods();
 
     GameRuntime& game_;
     std::map<std::string, Handler, std::less<>> handlers_;

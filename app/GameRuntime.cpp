@@ -20,7 +20,8 @@ GameRuntime::GameRuntime(const Options& options)
       store_(options.memoryStore ? std::make_unique<engine::PrefsStore>()
                                  : engine::openProgressStore(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir)
                                                                              : std::nullopt)),
-      scenes_(world_, dataRoot(options) / "scenes") {
+      scenes_(world_, dataRoot(options) / "scenes"),
+      services_(world_, dataRoot(options) / "settings" / "settings.json", store_->path()) {
     engine::PrefsStore::makeCurrent(store_.get());
     storeSync_.store = store_.get();
     world_.addSystem(storeSync_);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/PlatformServices.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
@@ -27,6 +28,7 @@ public:
 
     engine::World& world() { return world_; }
     engine::PrefsStore& store() { return *store_; }
+    PlatformServices& services() { return services_; }
     engine::SceneManager& scenes() { return scenes_; }
     const Options& options() const { return options_; }
 
@@ -46,6 +48,7 @@ private:
     engine::World world_;
     engine::SceneManager scenes_;
     StoreSync storeSync_;
+    PlatformServices services_;
 };
 
 }  // namespace app

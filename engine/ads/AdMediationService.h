@@ -2,6 +2,7 @@
 // The local ad mediation service: the game initialises it with its application key and the ad
 // units it uses, loads interstitials itself, and gets rewarded videos that the service loads
 // on its own and announces through availability reports.
+#include "engine/core/CurrentInstance.h"
 #include "engine/ads/AdService.h"
 
 #include <functional>
@@ -35,7 +36,7 @@ struct AdMediationRewardedVideoEvents {
     std::function<void(const std::string& error)> onAdShowFailed{};
 };
 
-class AdMediationService : public AdService {
+class AdMediationService : public AdService, public CurrentInstance<AdMediationService> {
 public:
     explicit AdMediationService(const AdServiceConfig& config = {});
 

@@ -1,6 +1,7 @@
 #pragma once
 // The local ad network service: interstitials and rewarded videos that the game loads for an
 // ad unit with a targeting request, and the reports the network raises about them.
+#include "engine/core/CurrentInstance.h"
 #include "engine/ads/AdService.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ struct AdNetworkRewardedVideoEvents {
     std::function<void()> onAdLeavingApplication{};
 };
 
-class AdNetworkService : public AdService {
+class AdNetworkService : public AdService, public CurrentInstance<AdNetworkService> {
 public:
     explicit AdNetworkService(const AdServiceConfig& config = {});
 

@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-World* currentWorld = nullptr;
-
 // Comparisons of game time allow for the rounding of summed frame times.
 constexpr double timeEpsilon = 1e-6;
 
@@ -33,14 +31,13 @@ void visit(GameObject& o, const std::function<bool(GameObject&)>& fn, bool& go) 
 
 }  // namespace
 
-World::World() : previous_(currentWorld) {
+World::World() {
     persistent_.name = "DontDestroyOnLoad";
     persistent_.activated = true;
     auto scene = std::make_unique<Scene>();
     scene->activated = true;
     activeScene_ = scene.get();
     scenes_.push_back(std::move(scene));
-    currentWorld = this;
 }
 
 World::~World() {
@@ -48,10 +45,7 @@ World::~World() {
     deleteObjects([](const GameObject&) { return true; });
     for (SequenceSlot& s : sequences_)
         if (s.handle) s.handle.destroy();
-    if (currentWorld == this) currentWorld = previous_;
 }
-
-World& World::current() { return *currentWorld; }
 
 // ---------------------------------------------------------------------------------------
 // Frame loop

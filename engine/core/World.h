@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -26,15 +27,12 @@ class Behaviour;
 class System;
 struct MethodDesc;
 
-class World {
+class World : public CurrentInstance<World> {
 public:
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    /// The world the game runs in (the most recently created one).
-    static World& current();
 
     // Frame loop and time --------------------------------------------------------------
     /// Runs one frame of realSeconds of wall-clock time.
@@ -188,7 +186,6 @@ private:
     std::vector<Ref<Component>> pendingComponentDestroys_;
     std::function<void(World&)> pendingSwitch_;
     std::vector<System*> systems_;
-    World* previous_ = nullptr;
 };
 
 /// Time of the current world, for game code.

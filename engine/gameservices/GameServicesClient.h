@@ -3,6 +3,7 @@
 // progress kept in the database, all-time global leaderboards, player profiles, and the
 // service's leaderboard and achievements screens (recorded as requests when headless).
 // Every callback runs at a frame boundary from advance(), never inside the call that asked.
+#include "engine/core/CurrentInstance.h"
 #include "engine/gameservices/GameServicesConfig.h"
 #include "engine/gameservices/GameServicesStore.h"
 #include "engine/gameservices/GameServicesTypes.h"
@@ -16,7 +17,7 @@
 
 namespace engine {
 
-class GameServicesClient {
+class GameServicesClient : public CurrentInstance<GameServicesClient> {
 public:
     using ResultCallback = std::function<void(bool success)>;
     using ScoresCallback = std::function<void(bool success, const Leaderboard& board)>;

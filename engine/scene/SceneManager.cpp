@@ -9,14 +9,8 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
-
-SceneManager* currentManager = nullptr;
-
-}  // namespace
-
 SceneManager::SceneManager(World& world, std::filesystem::path sceneFolder)
-    : world_(world), folder_(std::move(sceneFolder)), loader_(folder_), previous_(currentManager) {
+    : world_(world), folder_(std::move(sceneFolder)), loader_(folder_) {
     const auto listFile = folder_ / "build.json";
     std::ifstream in(listFile);
     const nlohmann::json list = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
@@ -30,15 +24,9 @@ SceneManager::SceneManager(World& world, std::filesystem::path sceneFolder)
         }
     }
     world_.addSystem(*this);
-    currentManager = this;
 }
 
-SceneManager::~SceneManager() {
-    world_.removeSystem(*this);
-    if (currentManager == this) currentManager = previous_;
-}
-
-SceneManager& SceneManager::current() { return *currentManager; }
+SceneManager::~SceneManager() { world_.removeSystem(*this); }
 
 int SceneManager::buildIndexOf(std::string_view name) const {
     const auto it = std::find(buildList_.begin(), buildList_.end(), name);

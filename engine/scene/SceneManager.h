@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/System.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -36,14 +37,11 @@ private:
     bool failed_ = false;
 };
 
-class SceneManager final : public System {
+class SceneManager final : public System, public CurrentInstance<SceneManager> {
 public:
     /// Reads the build list of sceneFolder; faults are logged and leave the list empty.
     SceneManager(World& world, std::filesystem::path sceneFolder);
     ~SceneManager() override;
-
-    /// The scene manager of the running world.
-    static SceneManager& current();
 
     const std::vector<std::string>& buildList() const { return buildList_; }
     /// The build index of a scene name, or -1.
@@ -82,7 +80,6 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
     std::string pendingName_;
     std::shared_ptr<AsyncLoad> pendingAsync_;
-    SceneManager* previous_ = nullptr;
 };
 
 }  // namespace engine

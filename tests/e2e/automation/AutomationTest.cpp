@@ -1,4 +1,7 @@
 // The automation driver, spoken to through pipes as a test tool would.
+#include <cstdlib>
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -48,6 +51,36 @@ TEST(AutomationTest, ScenesTimeAndObjects) {
 
     game.call("app.quit");
     EXPECT_EQ(game.wait(), 0);
+}
+
+TEST(AutomationTest, TheStoreAndTheServiceStandIns) {
+    char dir[] = "/tmp/kerbside-automation-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::vector<std::string> args = fixtureArgs;
+    args.insert(args.end(), {"--data-dir", dir});
+    {
+        GameProcess game(args);
+        EXPECT_EQ(game.call("prefs.set", {{"key", "GameScore"}, {"type", "int"}, {"value", 1500}})["value"], 1500);
+        game.call("prefs.set", {{"key", "Sensitivity"}, {"type", "float"}, {"value", 0.5}});
+        EXPECT_EQ(game.call("prefs.get", {{"key", "GameScore"}, {"type", "int"}})["value"], 1500);
+        EXPECT_EQ(game.call("prefs.get", {{"key", "GameScore"}, {"type", "string"}})["value"], "") << "one type a key";
+        EXPECT_EQ(game.call("prefs.dump")["Sensitivity"], (json{{"type", "float"}, {"value", 0.5}}));
+        EXPECT_EQ(game.request("prefs.set", {{"key", "x"}, {"type", "int"}, {"value", "7"}})["error"]["code"], -32602);
+
+        game.call("ads.configure", {{"service", "mediation"}, {"interstitial", false}, {"video", true}, {"watch", "close"}});
+        const json ads = game.call("ads.state");
+        EXPECT_EQ(ads["mediation"]["interstitial"]["ready"], false);
+        EXPECT_TRUE(ads["network"].contains("video"));
+        game.call("services.configure", {{"signIn", "fail"}});
+        EXPECT_EQ(game.request("services.configure", {{"signIn", "maybe"}})["error"]["code"], -32602);
+        game.call("app.quit");
+        EXPECT_EQ(game.wait(), 0);
+    }
+    GameProcess again(args);
+    EXPECT_EQ(again.call("prefs.get", {{"key", "GameScore"}})["value"], 1500) << "the store outlives the process";
+    again.call("prefs.deleteAll");
+    EXPECT_EQ(again.call("prefs.dump"), json::object());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {

@@ -1,6 +1,8 @@
 #include "GameProcess.h"
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,15 @@
 #include <gtest/gtest.h>
 
 GameProcess::GameProcess(const std::vector<std::string>& extraArgs) {
+    std::vector<std::string> args = {KERBSIDE_EXECUTABLE, "--headless", "--automation"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
+        // A test never touches the player's own store.
+        char dir[] = "/tmp/kerbside-game-XXXXXX";
+        if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
+        ownDataDir_ = dir;
+        args.insert(args.end(), {"--data-dir", ownDataDir_});
+    }
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -16,8 +27,6 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs) {
         dup2(out[1], STDOUT_FILENO);
         close(in[1]);
         close(out[0]);
-        std::vector<std::string> args = {KERBSIDE_EXECUTABLE, "--headless", "--automation"};
-        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -37,6 +46,7 @@ GameProcess::~GameProcess() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    if (!ownDataDir_.empty()) std::filesystem::remove_all(ownDataDir_);
 }
 
 std::string GameProcess::readLine() {

@@ -1,5 +1,6 @@
 #pragma once
-// Starts the kerbside executable in automation mode and talks to it through pipes.
+// Starts the kerbside executable in automation mode and talks to it through pipes. Unless the
+// test passes --data-dir, the game's store lives in a temporary folder removed afterwards.
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -29,4 +30,5 @@ private:
     int fromGame_ = -1;
     int nextId_ = 1;
     std::string buffer_;
+    std::string ownDataDir_;  // a temporary store folder when the test gave none
 };

@@ -1,0 +1,21 @@
+#include "app/PlatformServices.h"
+
+#include "engine/core/World.h"
+
+namespace app {
+
+PlatformServices::PlatformServices(engine::World& world, const std::filesystem::path& settingsFile,
+                                   const std::string& databasePath)
+    : world_(world), settings_(engine::BuildSettings::load(settingsFile)), gameServices_(databasePath) {
+    world_.addSystem(*this);
+}
+
+PlatformServices::~PlatformServices() { world_.removeSystem(*this); }
+
+void PlatformServices::frameEnd(float dt) {
+    network_.advance(dt);
+    mediation_.advance(dt);
+    gameServices_.advance(dt);
+}
+
+}  // namespace app
