@@ -1,7 +1,9 @@
 #include "app/ClassList.h"
 
+#include "engine/media/MediaClasses.h"
+
 namespace app {
 
-void registerAllClasses() {}
+void registerAllClasses() { engine::registerMediaClasses(); }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/PlatformServices.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/scene/SceneManager.h"
 
 namespace app {
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<engine::PrefsStore> store_;
     engine::World world_;
     engine::SceneManager scenes_;
+    engine::TweenSystem tweens_{world_};
     StoreSync storeSync_;
     PlatformServices services_;
 };

@@ -7,6 +7,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/GameRuntime.h"
+#include "engine/application/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/prefs/PrefsLocation.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     if (options.seconds) {
         game.run(*options.seconds);
     } else {
-        for (;;) game.step();
+        while (!engine::Application::quitRequested()) game.step();
     }
     engine::Log::info("stopped after " + std::to_string(game.world().time()) + " s of game time, frame " +
                       std::to_string(game.world().frameCount()));

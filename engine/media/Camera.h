@@ -1,0 +1,42 @@
+#pragma once
+// A perspective camera. It looks along its transform's forward axis (+Z) with +Y up; its pose
+// is its object's world position and rotation (scale is ignored).
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/ClassRegistry.h"
+
+namespace engine {
+
+class Camera final : public Component {
+public:
+    static void describe(ClassInfo<Camera>& c);
+
+    /// The tag that marks the main camera.
+    static constexpr const char* mainCameraTag = "MainCamera";
+    /// The first active and enabled camera tagged "MainCamera" in the current world, in
+    /// hierarchy order, or nullptr.
+    static Camera* main();
+
+    /// Vertical field of view in degrees.
+    float fieldOfView() const { return fieldOfView_; }
+    /// Sets the vertical field of view, clamped to 1..179 degrees (not a number is ignored).
+    void setFieldOfView(float degrees);
+
+    float aspect = 0.0f;          // width / height; 0 or less: that of the screen projected to
+    float nearClipPlane = 0.3f;   // metres
+    float farClipPlane = 1000.0f; // metres
+
+    /// Projects a world point to the screen: x and y in pixels from the bottom-left corner of a
+    /// screen of screenSize pixels, z the depth in metres along the view direction. A point
+    /// behind the camera gets a negative z, and its x and y are mirrored through the screen
+    /// centre (the perspective divide by a negative depth), as engines report it. A point in
+    /// the camera's own plane is treated as a hair (1e-6 m) in front, so the result is finite.
+    glm::vec3 worldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
+
+private:
+    float fieldOfView_ = 60.0f;
+};
+
+}  // namespace engine

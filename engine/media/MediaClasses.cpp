@@ -1,0 +1,25 @@
+#include "engine/media/MediaClasses.h"
+
+#include "engine/media/Animator.h"
+#include "engine/media/AudioListener.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
+#include "engine/media/ColorCorrection.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/Renderer.h"
+#include "engine/reflect/ClassRegistry.h"
+
+namespace engine {
+
+void registerMediaClasses() {
+    ClassRegistry& registry = ClassRegistry::instance();
+    registry.add<AudioSource>("AudioSource");
+    registry.add<AudioListener>("AudioListener");
+    registry.add<Renderer>("MeshRenderer");
+    registry.add<Camera>("Camera");
+    registry.add<ColorCorrection>("ColorCorrection");
+    registry.add<ParticleSystem>("ParticleSystem");
+    registry.add<Animator>("Animator");
+}
+
+}  // namespace engine

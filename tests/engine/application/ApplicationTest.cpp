@@ -1,0 +1,78 @@
+// Application services: quality level, quit, opening addresses, reachability, identifier.
+#include <gtest/gtest.h>
+
+#include "engine/application/Application.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Application::reset(); }
+    void TearDown() override { Application::reset(); }
+};
+
+TEST_F(ApplicationTest, OnlyWebAndStoreAddressesAreOpened) {
+    std::vector<std::string> handed;
+    Application::setUrlOpener([&handed](const std::string& address) { handed.push_back(address); });
+    const char* accepted[] = {
+        "https://example.com/privacy",
+        "http://example.com",
+        "HTTPS://Example.com?x=1",
+        "market://details?id=com.brambleworks.kerbside",
+        "market://search?q=Brambleworks+Games",
+    };
+    const char* refused[] = {
+        "",
+        "ftp://example.com/file",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "intent://scan#Intent;end",
+        "example.com",
+        "https://",
+        "http:example.com",
+        "https:///path",
+        "https://exa mple.com",
+        "https://example.com/\n; rm -rf ~",
+        "market:",
+    };
+    for (const char* address : accepted) EXPECT_TRUE(Application::openUrl(address)) << address;
+    LogCapture log;
+    for (const char* address : refused) EXPECT_FALSE(Application::openUrl(address)) << address;
+    EXPECT_EQ(log.count("refused to open"), static_cast<int>(std::size(refused))) << "every refusal is logged";
+    EXPECT_TRUE(log.contains("refused to open 'https://example.com/?; rm -rf ~'")) << "control characters are not logged raw";
+    EXPECT_EQ(Application::openedAddresses(), std::vector<std::string>(std::begin(accepted), std::end(accepted)));
+    EXPECT_EQ(handed, Application::openedAddresses()) << "only accepted addresses reach the opener";
+}
+
+TEST_F(ApplicationTest, QualityLevelIsClampedToZeroToFive) {
+    EXPECT_EQ(Application::qualityLevel(), Application::defaultQualityLevel);
+    const int cases[][2] = {{0, 0}, {5, 5}, {3, 3}, {-1, 0}, {6, 5}, {1000, 5}};
+    for (const auto& [set, want] : cases) {
+        LogCapture log;
+        Application::setQualityLevel(set);
+        EXPECT_EQ(Application::qualityLevel(), want) << set;
+        EXPECT_EQ(log.contains("out of range"), set != want) << set;
+    }
+}
+
+TEST_F(ApplicationTest, SettingsAndQuitRequestReadBackAndReset) {
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ViaLocalAreaNetwork);
+    EXPECT_FALSE(Application::identifier().empty());
+    Application::quit();
+    Application::setInternetReachability(NetworkReachability::NotReachable);
+    Application::setIdentifier("com.example.other");
+    Application::openUrl("https://example.com");
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::identifier(), "com.example.other");
+    Application::reset();
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ViaLocalAreaNetwork);
+    EXPECT_TRUE(Application::openedAddresses().empty());
+}
+
+}  // namespace
