@@ -59,6 +59,7 @@ AutomationDriver::AutomationDriver(GameRuntime& game) : game_(game) {
     });
     addCoreMethods();
     addStoreAndServiceMethods();
+    addWidgetAndInputMethods();
 }
 
 AutomationDriver::~AutomationDriver() { engine::Log::removeSink(logSink_); }

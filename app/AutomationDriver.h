@@ -54,6 +54,7 @@ public:
 private:
     void addCoreMethods();
     void addStoreAndServiceMethods();
+    void addWidgetAndInputMethods();
 
     GameRuntime& game_;
     std::map<std::string, Handler, std::less<>> handlers_;

@@ -4,6 +4,7 @@
 
 #include "app/ClassList.h"
 #include "engine/core/Log.h"
+#include "engine/application/Application.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefsLocation.h"
 
@@ -42,7 +43,7 @@ void GameRuntime::step() { world_.frame(options_.frameTime); }
 
 void GameRuntime::run(double seconds) {
     const auto frames = static_cast<long>(seconds / options_.frameTime + 0.5);
-    for (long i = 0; i < frames; ++i) step();
+    for (long i = 0; i < frames && !engine::Application::quitRequested(); ++i) step();
 }
 
 }  // namespace app

@@ -25,7 +25,7 @@ TEST(AutomationTest, ScenesTimeAndObjects) {
     EXPECT_EQ(game.call("scene.info")["frame"], 33);
 
     const json root = game.call("object.find", {{"path", ""}});
-    EXPECT_EQ(root["children"], json::array({"Canvas", "Car"}));
+    EXPECT_EQ(root["children"], json::array({"Canvas", "Horn", "Car"}));
     const json car = game.call("object.find", {{"path", "Car"}});
     EXPECT_EQ(car["tag"], "Player");
     EXPECT_EQ(car["position"], json::array({1.0, 2.0, 3.0}));
@@ -36,7 +36,8 @@ TEST(AutomationTest, ScenesTimeAndObjects) {
 
     EXPECT_EQ(game.call("object.search", {{"tag", "panel"}})["paths"], json::array({"Canvas/StuntPanel", "Canvas/Hud"}));
     EXPECT_EQ(game.call("object.search", {{"tag", "panel"}, {"activeOnly", true}})["paths"], json::array({"Canvas/Hud"}));
-    EXPECT_EQ(game.call("object.search", {{"under", "Canvas"}})["paths"].size(), 2u);
+    EXPECT_EQ(game.call("object.search", {{"under", "Canvas"}})["paths"].size(), 6u);
+    EXPECT_EQ(game.call("object.search", {{"component", "Button"}})["paths"], json::array({"Canvas/Open", "Canvas/Locked"}));
 
     game.call("object.place", {{"path", "Car"}, {"position", {5, 0, 5}}, {"rotation", {0, 0, 0}}});
     EXPECT_EQ(game.call("object.find", {{"path", "Car"}})["position"], json::array({5.0, 0.0, 5.0}));
@@ -51,6 +52,36 @@ TEST(AutomationTest, ScenesTimeAndObjects) {
 
     game.call("app.quit");
     EXPECT_EQ(game.wait(), 0);
+}
+
+TEST(AutomationTest, WidgetsComponentsAndFieldsAsAPlayerAndATool) {
+    GameProcess game(fixtureArgs);
+    EXPECT_EQ(game.call("widget.get", {{"path", "Canvas/Hud"}}), (json{{"type", "Text"}, {"text", "0"}, {"color", {1.0, 1.0, 0.0, 1.0}}}));
+    EXPECT_EQ(game.call("widget.get", {{"path", "Canvas/Bar"}})["fillAmount"], 0.25);
+    EXPECT_EQ(game.call("widget.get", {{"path", "Canvas/Open"}})["type"], "Button");
+
+    EXPECT_EQ(game.call("widget.click", {{"path", "Canvas/Locked"}})["clicked"], false);
+    EXPECT_EQ(game.call("object.find", {{"path", "Canvas/StuntPanel"}})["active"], false) << "a locked button does nothing";
+    EXPECT_EQ(game.call("widget.click", {{"path", "Canvas/Open"}})["clicked"], true);
+    EXPECT_EQ(game.call("object.find", {{"path", "Canvas/StuntPanel"}})["active"], true);
+
+    EXPECT_EQ(game.call("widget.set", {{"path", "Canvas/Music"}, {"value", true}})["set"], true);
+    EXPECT_EQ(game.call("component.call", {{"path", "Horn"}, {"component", "AudioSource"}, {"method", "isPlaying"}})["value"], true)
+        << "the toggle's handler ran";
+    EXPECT_EQ(game.request("widget.set", {{"path", "Canvas/Music"}, {"value", 3}})["error"]["code"], -32602);
+    EXPECT_EQ(game.request("widget.get", {{"path", "Car"}})["error"]["message"], "'Car' has no widget");
+
+    game.call("field.set", {{"path", "Canvas/Hud"}, {"component", "Text"}, {"field", "text"}, {"value", "1300"}});
+    EXPECT_EQ(game.call("field.get", {{"path", "Canvas/Hud"}, {"component", "Text"}, {"field", "text"}})["value"], "1300");
+    EXPECT_EQ(game.call("field.get", {{"class", "AudioListener"}, {"field", "volume"}})["value"], 1.0);
+    EXPECT_EQ(game.request("field.get", {{"path", "Canvas/Hud"}, {"component", "Text"}, {"field", "nope"}})["error"]["message"],
+              "Text has no field 'nope'");
+    EXPECT_EQ(game.request("component.call", {{"path", "Horn"}, {"component", "AudioSource"}, {"method", "Foo"}})["error"]["message"],
+              "AudioSource has no method 'Foo'");
+
+    EXPECT_EQ(game.call("input.set", {{"throttle", 1}, {"steer", -2}}), (json{{"throttle", 1.0}, {"steer", -1.0}})) << "axes clamp";
+    game.call("input.key", {{"key", "escape"}});
+    EXPECT_EQ(game.request("input.key", {{"key", "warp"}})["error"]["code"], -32602);
 }
 
 TEST(AutomationTest, TheStoreAndTheServiceStandIns) {

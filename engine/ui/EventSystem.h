@@ -1,0 +1,49 @@
+#pragma once
+// Pointer handling of the canvases of the current world: which graphic a screen point hits,
+// whether it is over the interface at all, and taps. Screen points are in pixels with the
+// origin at the bottom-left corner, as touch positions are.
+//
+// Drawing order (back to front): canvases by sortingOrder, ties in hierarchy order; inside a
+// canvas in hierarchy order, children over their parent and later siblings over earlier ones.
+// A graphic takes part while it is enabled and active in the hierarchy, on an enabled canvas;
+// it catches pointers only with raycastTarget set.
+#include <functional>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class EventSystem {
+public:
+    /// The screen size in pixels that the calls without one use; the window keeps it up to
+    /// date. Starts at the canvases' reference size, 2560 x 1440.
+    static glm::vec2 screenSize() { return screenSize_; }
+    static void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+
+    /// Visits every graphic taking part, back to front, with its rectangle in screen pixels.
+    static void forEachGraphic(glm::vec2 screenSize, const std::function<void(Graphic&, const UiRect&)>& fn);
+
+    /// The topmost raycast-target graphic under a screen point, or nullptr.
+    static Graphic* raycast(glm::vec2 screenPoint, glm::vec2 screenSize);
+
+    /// Whether a screen point is over a raycast-target graphic (the interface takes it, so the
+    /// game should not).
+    static bool isPointerOver(glm::vec2 screenPoint, glm::vec2 screenSize);
+    static bool isPointerOver(glm::vec2 screenPoint) { return isPointerOver(screenPoint, screenSize_); }
+
+    /// A tap at a screen point: the topmost raycast-target graphic under it takes the tap, and
+    /// the nearest enabled control on that graphic's object or its parents acts (a button
+    /// clicks, a toggle flips, a slider jumps to the point). Returns whether a control acted;
+    /// a tap on a graphic without a control, or on a control that is not interactable, is
+    /// swallowed and reaches nothing below it.
+    static bool tap(glm::vec2 screenPoint, glm::vec2 screenSize);
+    static bool tap(glm::vec2 screenPoint) { return tap(screenPoint, screenSize_); }
+
+private:
+    static inline glm::vec2 screenSize_{2560.0f, 1440.0f};
+};
+
+}  // namespace engine
