@@ -31,6 +31,7 @@ GameRuntime::GameRuntime(const Options& options)
 }
 
 GameRuntime::~GameRuntime() {
+    world_.destroyAll();  // while the systems the components use are still here
     world_.removeSystem(storeSync_);
     store_->sync();
 }

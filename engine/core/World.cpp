@@ -42,7 +42,7 @@ World::World() {
 
 World::~World() {
     // Objects go first so that their components can still reach the world.
-    deleteObjects([](const GameObject&) { return true; });
+    destroyAll();
     for (SequenceSlot& s : sequences_)
         if (s.handle) s.handle.destroy();
 }
@@ -235,6 +235,14 @@ void World::switchToScene(Scene& scene) {
         GameObject& root = *scene.roots[i];
         if (root.activeSelf_ && !root.activeInHierarchy_) root.propagateActive(true);
     }
+}
+
+void World::destroyAll() {
+    for (Scene* scene : {activeScene_, &persistent_})
+        for (std::size_t i = 0; i < scene->roots.size(); ++i)
+            if (scene->roots[i]->activeInHierarchy_) scene->roots[i]->propagateActive(false);
+    deleteObjects([](const GameObject&) { return true; });
+    delayedCalls_.clear();
 }
 
 void World::discardScene(Scene& scene) {

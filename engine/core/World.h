@@ -60,6 +60,9 @@ public:
     /// dropped), makes the scene active and runs awake / onEnable of its active objects in
     /// hierarchy order.
     void switchToScene(Scene& scene);
+    /// Disables and destroys every object, surviving ones included, now. Owners of systems call
+    /// it before their systems go, so that no component reaches a system already destroyed.
+    void destroyAll();
     /// Deletes a scene that was never switched to, running no callbacks.
     void discardScene(Scene& scene);
     Scene& activeScene() { return *activeScene_; }
