@@ -5,7 +5,9 @@
 #include "app/ClassList.h"
 #include "engine/core/Log.h"
 #include "engine/application/Application.h"
+#include "engine/carphysics/CarController.h"
 #include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/prefs/PrefsLocation.h"
 
 namespace app {
@@ -24,6 +26,7 @@ GameRuntime::GameRuntime(const Options& options)
       scenes_(world_, dataRoot(options) / "scenes"),
       services_(world_, dataRoot(options) / "settings" / "settings.json", store_->path()) {
     engine::PrefsStore::makeCurrent(store_.get());
+    engine::CarController::tuningStorage = &tuningStorage_;
     storeSync_.store = store_.get();
     world_.addSystem(storeSync_);
     registerAllClasses();
@@ -32,6 +35,7 @@ GameRuntime::GameRuntime(const Options& options)
 
 GameRuntime::~GameRuntime() {
     world_.destroyAll();  // while the systems the components use are still here
+    if (engine::CarController::tuningStorage == &tuningStorage_) engine::CarController::tuningStorage = nullptr;
     world_.removeSystem(storeSync_);
     store_->sync();
 }
@@ -63,6 +67,10 @@ void GameRuntime::StoreSync::hashState(std::uint64_t& hash) const {
 }
 
 void GameRuntime::place(engine::GameObject& object, const glm::vec3& position, const glm::quat& rotation) {
+    if (auto* body = object.getComponent<engine::RigidBody>()) {
+        body->teleport(position, rotation);
+        return;
+    }
     object.transform().setPosition(position);
     object.transform().setRotation(rotation);
 }

@@ -6,7 +6,9 @@
 
 #include "app/Options.h"
 #include "app/PlatformServices.h"
+#include "app/PrefsTuningStorage.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -46,8 +48,10 @@ private:
 
     Options options_;
     std::unique_ptr<engine::PrefsStore> store_;
+    PrefsTuningStorage tuningStorage_{*store_};
     engine::World world_;
     engine::SceneManager scenes_;
+    engine::PhysicsWorld physics_{world_};
     engine::TweenSystem tweens_{world_};
     StoreSync storeSync_;
     PlatformServices services_;

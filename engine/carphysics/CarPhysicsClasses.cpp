@@ -1,0 +1,21 @@
+#include "engine/carphysics/CarPhysicsClasses.h"
+
+#include "engine/carphysics/CarCamera.h"
+#include "engine/carphysics/CarController.h"
+#include "engine/carphysics/CarSelection.h"
+#include "engine/carphysics/CarWheel.h"
+#include "engine/carphysics/WheelCatalogue.h"
+#include "engine/reflect/ClassRegistry.h"
+
+namespace engine {
+
+void registerCarPhysicsClasses() {
+    ClassRegistry& registry = ClassRegistry::instance();
+    registry.add<CarWheel>("CarWheel");
+    registry.add<CarController>("CarController");
+    registry.add<CarCamera>("CarCamera");
+    registry.add<WheelCatalogue>("WheelCatalogue");
+    registry.add<CarSelection>("CarSelection");
+}
+
+}  // namespace engine

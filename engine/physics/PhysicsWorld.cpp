@@ -1,0 +1,872 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Broadphase groups. Static solids meet dynamic bodies and body-borne triggers; kinematic
+// bodies meet dynamic bodies and static triggers. Triggers never meet triggers, so a car with
+// a sensor trigger enters a checkpoint once, through its solid shape.
+constexpr int groupStatic = 1;
+constexpr int groupKinematic = 2;
+constexpr int groupDynamic = 4;
+constexpr int groupTrigger = 8;
+constexpr int groupBodyTrigger = 16;
+constexpr int maskStatic = groupDynamic | groupBodyTrigger;
+constexpr int maskKinematic = groupDynamic | groupTrigger;
+constexpr int maskDynamic = groupStatic | groupKinematic | groupDynamic | groupTrigger | groupBodyTrigger;
+constexpr int maskTrigger = groupKinematic | groupDynamic;
+constexpr int maskBodyTrigger = groupStatic | groupDynamic;
+
+// Below these speeds for two seconds a body falls asleep (m/s and rad/s).
+constexpr float sleepLinearSpeed = 0.1f;
+constexpr float sleepAngularSpeed = 0.1f;
+// How far (metres) a fast body may go into the surface its sweep stops it at.
+constexpr float sweepPenetration = 0.05f;
+// Rays and sweeps longer than this many metres are cut to it.
+constexpr float maxQueryDistance = 1.0e6f;
+
+std::vector<std::pair<const World*, PhysicsWorld*>>& registry() {
+    static std::vector<std::pair<const World*, PhysicsWorld*>> worlds;
+    return worlds;
+}
+
+void hashBytes(std::uint64_t& h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+btTransform makeTransform(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(toBt(rotation), toBt(position));
+}
+
+glm::mat4 localMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+/// The transform from a collider's object to its body's object (the body's scale included,
+/// its pose not), and the rotation part of it.
+struct Chain {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+Chain chainToBody(const Transform& collider, const Transform& body) {
+    Chain c;
+    for (const Transform* t = &collider; t && t != &body; t = t->parent()) {
+        c.matrix = localMatrix(*t) * c.matrix;
+        c.rotation = t->localRotation() * c.rotation;
+    }
+    c.matrix = glm::scale(glm::mat4(1.0f), body.lossyScale()) * c.matrix;
+    return c;
+}
+
+/// A contact between two entries, by serial (a < b).
+struct Pair {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    bool trigger = false;
+    friend auto operator<=>(const Pair&, const Pair&) = default;
+};
+
+/// Who hears about a contact on one side, and who they are to the other side.
+struct Side {
+    Ref<GameObject> reported;  // the body's object, or a static collider's own object
+    Ref<GameObject> receivers[2];
+};
+
+enum class Event { TriggerEnter, TriggerExit, CollisionEnter };
+
+bool isTrigger(const Entry& e) { return !e.isBody && static_cast<const ColliderEntry&>(e).component->isTrigger(); }
+
+/// The body an entry moves with, if any.
+const BodyEntry* bodyOf(const Entry& e) {
+    return e.isBody ? &static_cast<const BodyEntry&>(e) : static_cast<const ColliderEntry&>(e).owner;
+}
+
+Side sideOf(const Entry& e) {
+    Side s;
+    if (e.isBody) {
+        GameObject& object = static_cast<const BodyEntry&>(e).component->gameObject();
+        s.reported = object;
+        s.receivers[0] = object;
+        return s;
+    }
+    const auto& ce = static_cast<const ColliderEntry&>(e);
+    GameObject& own = ce.component->gameObject();
+    s.receivers[0] = own;
+    if (ce.owner) {
+        GameObject& bodyObject = ce.owner->component->gameObject();
+        s.reported = bodyObject;
+        if (&bodyObject != &own) s.receivers[1] = bodyObject;
+    } else {
+        s.reported = own;
+    }
+    return s;
+}
+
+/// Queries see solid shapes only, and not the ignored body.
+bool acceptsHit(const btCollisionObject* object, const RigidBody* ignore) {
+    const auto* e = static_cast<const Entry*>(object->getUserPointer());
+    if (!e || isTrigger(*e)) return false;
+    if (!e->isBody) return true;
+    const auto& b = static_cast<const BodyEntry&>(*e);
+    return b.component != ignore && !b.parts.empty();
+}
+
+void fillHit(const btCollisionObject* object, RaycastHit& hit) {
+    const auto* e = static_cast<const Entry*>(object->getUserPointer());
+    if (e->isBody) {
+        hit.body = static_cast<const BodyEntry*>(e)->component;
+        hit.object = &hit.body->gameObject();
+    } else {
+        hit.body = nullptr;
+        hit.object = &static_cast<const ColliderEntry*>(e)->component->gameObject();
+    }
+}
+
+struct RayFilter final : btCollisionWorld::ClosestRayResultCallback {
+    RayFilter(const btVector3& from, const btVector3& to, const RigidBody* ignoreBody)
+        : ClosestRayResultCallback(from, to), ignore(ignoreBody) {
+        // The default ray test against convex shapes is off by centimetres on large boxes
+        // (a ground slab): enough to make wheel suspension jitter. GJK is exact.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return acceptsHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore);
+    }
+    const RigidBody* ignore;
+};
+
+struct SweepFilter final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepFilter(const btVector3& from, const btVector3& to, const RigidBody* ignoreBody)
+        : ClosestConvexResultCallback(from, to), ignore(ignoreBody) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return acceptsHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore);
+    }
+    const RigidBody* ignore;
+};
+
+/// Bullet's contact hook, for triangle meshes: contacts on an edge between two triangles take
+/// the normal of the surface, so that bodies slide and rest smoothly across it.
+bool smoothInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
+                         const btCollisionObjectWrapper* b, int partB, int indexB) {
+    btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
+    btAdjustInternalEdgeContacts(point, a, b, partA, indexA);
+    return true;
+}
+
+/// The first surface a fast body's shape meets along its step, ignoring the body itself,
+/// triggers and what its filter excludes. Surfaces it touches at the start and surfaces it
+/// slides along are the contact solver's business, not a reason to stop the body.
+struct SweepStop final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepStop(const btRigidBody& moving, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me(&moving), direction((to - from).normalized()) {
+        m_collisionFilterGroup = moving.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = moving.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != me && other->hasContactResponse() && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        if (result.m_hitFraction < 1.0e-4f) return 1.0f;
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                          result.m_hitNormalLocal;
+        // The normal's sign differs between shape kinds; only the angle of approach counts.
+        if (std::abs(normal.normalized().dot(direction)) < 0.2f) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    const btCollisionObject* me;
+    btVector3 direction;
+};
+
+/// Bullet's own continuous collision skips bodies whose shape is not convex, and every body
+/// here is a compound. This world sweeps the convex parts of each fast body itself (keeping
+/// their rotation): a body that would move further in a step than its motion threshold stops
+/// where one of its parts first meets a surface, and the next step's contacts take over.
+class SweepingDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            body.setHitFraction(1.0f);
+            if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+            body.predictIntegratedTransform(timeStep, predicted);
+            const btScalar motion = (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+            if (body.getCcdSquareMotionThreshold() != 0.0f && body.getCcdSquareMotionThreshold() < motion) {
+                // Stopping a hair into the surface, not at it, gives the next step a contact
+                // to resolve; stopping exactly at it would leave the body hovering there.
+                const btScalar reach = std::sqrt(motion);
+                const btScalar fraction = firstHit(body, predicted.getOrigin()) + sweepPenetration / reach;
+                if (fraction < 1.0f) {
+                    body.predictIntegratedTransform(timeStep * fraction, predicted);
+                    body.setHitFraction(0.0f);
+                }
+            }
+            body.proceedToTransform(predicted);
+        }
+    }
+
+private:
+    /// The fraction of the move to the target origin at which a part first hits, or 1.
+    btScalar firstHit(const btRigidBody& body, const btVector3& target) {
+        const btTransform& from = body.getWorldTransform();
+        const btVector3 move = target - from.getOrigin();
+        btScalar first = 1.0f;
+        const auto sweep = [&](const btConvexShape& shape, const btTransform& start) {
+            btTransform end = start;
+            end.setOrigin(start.getOrigin() + move);
+            SweepStop stop(body, start.getOrigin(), end.getOrigin());
+            convexSweepTest(&shape, start, end, stop);
+            if (stop.hasHit()) first = std::min(first, stop.m_closestHitFraction);
+        };
+        const btCollisionShape& shape = *body.getCollisionShape();
+        if (shape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int c = 0; c < compound.getNumChildShapes(); ++c)
+                if (compound.getChildShape(c)->isConvex())
+                    sweep(*static_cast<const btConvexShape*>(compound.getChildShape(c)),
+                          from * compound.getChildTransform(c));
+        } else if (shape.isConvex()) {
+            sweep(static_cast<const btConvexShape&>(shape), from);
+        }
+        return first;
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+    Impl(PhysicsWorld& owner, World& w) : self(owner), world(w) {
+        // Several contact points per new touch, not one, so that a box landing or sliding on
+        // a triangle road stands on its face instead of rocking on one point and sinking.
+        configuration.setConvexConvexMultipointIterations();
+        configuration.setPlaneConvexMultipointIterations();
+        dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    }
+    ~Impl();
+
+    PhysicsWorld& self;
+    World& world;
+    bool registered = false;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    SweepingDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::uint64_t nextSerial = 1;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;        // in the order they entered
+    std::vector<std::unique_ptr<ColliderEntry>> colliders; // in the order they entered
+    std::unordered_map<std::uint64_t, Entry*> bySerial;   // placed entries only
+    std::vector<ColliderEntry*> pending;
+    std::vector<Pair> touching;  // the pairs touching after the last step, sorted
+
+    // Membership ----------------------------------------------------------------------
+    void addBody(RigidBody& rb);
+    void removeBody(RigidBody& rb);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderShapeChanged(Collider& c);
+    void colliderRoleChanged(Collider& c);
+
+    // Placement -----------------------------------------------------------------------
+    void flush();
+    void rebuildBody(BodyEntry& b);
+    void placeCollider(ColliderEntry& ce);
+    void unplaceCollider(ColliderEntry& ce, bool requeue = true);
+    void placeOwn(ColliderEntry& ce);
+    void removeOwnObject(ColliderEntry& ce);
+    BodyEntry* findOwner(const Collider& c) const;
+    void assignSerial(Entry& e);
+    void dropPairs(std::uint64_t serial);
+    btTransform bodyPose(const BodyEntry& b) const;
+    btTransform childPose(const ColliderEntry& part, const Chain& chain, const BodyEntry& b) const;
+
+    // Stepping ------------------------------------------------------------------------
+    void beforeStep(float dt);
+    void afterStep();
+    void dispatchContacts();
+    Entry* find(std::uint64_t serial) const {
+        auto it = bySerial.find(serial);
+        return it == bySerial.end() ? nullptr : it->second;
+    }
+};
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& b : bodies)
+        if (b->inWorld) dynamics.removeRigidBody(b->body.get());
+    for (auto& c : colliders)
+        if (c->inWorld) dynamics.removeRigidBody(c->object.get());
+}
+
+void PhysicsWorld::Impl::assignSerial(Entry& e) {
+    if (e.serial) bySerial.erase(e.serial);
+    e.serial = nextSerial++;
+    bySerial[e.serial] = &e;
+}
+
+void PhysicsWorld::Impl::dropPairs(std::uint64_t serial) {
+    std::erase_if(touching, [serial](const Pair& p) { return p.a == serial || p.b == serial; });
+}
+
+BodyEntry* PhysicsWorld::Impl::findOwner(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& component : t->gameObject().components())
+            if (auto* rb = dynamic_cast<RigidBody*>(component.get()); rb && rb->entry_) return rb->entry_;
+    return nullptr;
+}
+
+btTransform PhysicsWorld::Impl::bodyPose(const BodyEntry& b) const {
+    const Transform& t = b.component->transform();
+    const glm::quat rotation = t.rotation();
+    return makeTransform(t.position() + rotation * b.component->centerOfMass(), rotation);
+}
+
+btTransform PhysicsWorld::Impl::childPose(const ColliderEntry& part, const Chain& chain, const BodyEntry& b) const {
+    const glm::vec3 origin = glm::vec3(chain.matrix * glm::vec4(part.component->center(), 1.0f));
+    return makeTransform(origin - b.component->centerOfMass(), chain.rotation);
+}
+
+// Bodies ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::addBody(RigidBody& rb) {
+    auto entry = std::make_unique<BodyEntry>();
+    BodyEntry& b = *entry;
+    b.isBody = true;
+    b.component = &rb;
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &b.empty);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(static_cast<Entry*>(&b));
+    b.body->setWorldTransform(bodyPose(b));
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.body->setSleepingThresholds(sleepLinearSpeed, sleepAngularSpeed);
+    assignSerial(b);
+    rb.physics_ = &self;
+    rb.entry_ = &b;
+    bodies.push_back(std::move(entry));
+    // Colliders below that were placed before this body existed now belong to it.
+    std::vector<Collider*> below;
+    rb.gameObject().getComponentsInChildren(below);
+    for (Collider* c : below)
+        if (c->entry_ && c->entry_->role != Role::Pending) unplaceCollider(*c->entry_);
+}
+
+void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
+    BodyEntry* b = rb.entry_;
+    if (b->inWorld) dynamics.removeRigidBody(b->body.get());
+    b->inWorld = false;
+    dropPairs(b->serial);
+    bySerial.erase(b->serial);
+    for (auto& ce : colliders)
+        if (ce->owner == b) unplaceCollider(*ce);
+    rb.entry_ = nullptr;
+    rb.physics_ = nullptr;
+    std::erase_if(bodies, [b](const std::unique_ptr<BodyEntry>& e) { return e.get() == b; });
+}
+
+void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
+    RigidBody& rb = *b.component;
+    btRigidBody& body = *b.body;
+    if (b.inWorld) dynamics.removeRigidBody(&body);
+    b.inWorld = false;
+
+    const Transform& t = rb.transform();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+    for (ColliderEntry* part : b.parts) {
+        const Chain chain = chainToBody(part->component->transform(), t);
+        part->partChain = chain.matrix;
+        compound->addChildShape(childPose(*part, chain, b), part->shape->shape.get());
+    }
+    const bool solid = !b.parts.empty();
+    body.setCollisionShape(solid ? static_cast<btCollisionShape*>(compound.get()) : &b.empty);
+    b.compound = std::move(compound);
+
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.isKinematic()) {
+        body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (solid) b.compound->calculateLocalInertia(rb.mass(), inertia);
+        else inertia = btVector3(1.0f, 1.0f, 1.0f) * (rb.mass() / 6.0f);  // a one-metre cube's
+        body.setMassProps(rb.mass(), inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    if (rb.useGravity()) body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+
+    // Continuous collision: a body that moves more than a quarter of its smallest extent in a
+    // step is swept (see SweepingDynamicsWorld), so that it stops at thin walls and ground.
+    float threshold = 0.0f;
+    if (solid && !rb.isKinematic()) {
+        btVector3 lo, hi;
+        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 extent = hi - lo;
+        threshold = 0.25f * std::min({extent.x(), extent.y(), extent.z()});
+    }
+    body.setCcdMotionThreshold(threshold);
+    body.setCcdSweptSphereRadius(threshold);
+
+    body.setWorldTransform(bodyPose(b));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    b.syncedPosition = t.position();
+    b.syncedRotation = t.rotation();
+
+    int group = rb.isKinematic() ? groupKinematic : groupDynamic;
+    int mask = rb.isKinematic() ? maskKinematic : maskDynamic;
+    if (!solid) group = mask = 0;  // nothing to touch: it only moves
+    dynamics.addRigidBody(&body, group, mask);
+    body.setGravity(rb.useGravity() ? dynamics.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    b.inWorld = true;
+    b.dirty = false;
+}
+
+// Colliders -------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::addCollider(Collider& c) {
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->component = &c;
+    c.entry_ = entry.get();
+    c.physics_ = &self;
+    pending.push_back(entry.get());
+    colliders.push_back(std::move(entry));
+}
+
+void PhysicsWorld::Impl::removeCollider(Collider& c) {
+    ColliderEntry* ce = c.entry_;
+    BodyEntry* owner = ce->role == Role::Part ? ce->owner : nullptr;
+    unplaceCollider(*ce, false);
+    c.entry_ = nullptr;
+    c.physics_ = nullptr;
+    std::erase_if(colliders, [ce](const std::unique_ptr<ColliderEntry>& e) { return e.get() == ce; });
+    if (owner) rebuildBody(*owner);  // a disabled part stops colliding at once
+}
+
+void PhysicsWorld::Impl::placeCollider(ColliderEntry& ce) {
+    Collider& c = *ce.component;
+    BodyEntry* owner = findOwner(c);
+    const bool part = owner && !c.isTrigger();
+    ce.shape = c.createShape(c.transform().lossyScale(), part);
+    if (!ce.shape) {
+        ce.role = Role::Unusable;
+        return;
+    }
+    ce.owner = owner;
+    if (part) {
+        ce.role = Role::Part;
+        owner->parts.push_back(&ce);
+        owner->dirty = true;
+        return;
+    }
+    ce.role = Role::Own;
+    assignSerial(ce);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, ce.shape->shape.get());
+    ce.object = std::make_unique<btRigidBody>(info);
+    ce.object->setUserPointer(static_cast<Entry*>(&ce));
+    placeOwn(ce);
+}
+
+/// Puts an Own entry's collision object into the world at its object's pose.
+void PhysicsWorld::Impl::placeOwn(ColliderEntry& ce) {
+    const Collider& c = *ce.component;
+    btRigidBody& object = *ce.object;
+    int flags = object.getCollisionFlags();
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (ce.shape->edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (ce.owner) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        object.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    object.setCollisionFlags(flags);
+    const Transform& t = c.transform();
+    ce.syncedPosition = t.transformPoint(c.center());
+    ce.syncedRotation = t.rotation();
+    object.setWorldTransform(makeTransform(ce.syncedPosition, ce.syncedRotation));
+    object.setInterpolationWorldTransform(object.getWorldTransform());
+    const int group = ce.owner ? groupBodyTrigger : c.isTrigger() ? groupTrigger : groupStatic;
+    const int mask = ce.owner ? maskBodyTrigger : c.isTrigger() ? maskTrigger : maskStatic;
+    dynamics.addRigidBody(&object, group, mask);
+    ce.inWorld = true;
+}
+
+void PhysicsWorld::Impl::removeOwnObject(ColliderEntry& ce) {
+    if (ce.inWorld) dynamics.removeRigidBody(ce.object.get());
+    ce.inWorld = false;
+}
+
+/// Takes a collider out of the world, and back to the pending list when requeue.
+void PhysicsWorld::Impl::unplaceCollider(ColliderEntry& ce, bool requeue) {
+    if (ce.role == Role::Part) {
+        std::erase(ce.owner->parts, &ce);
+        ce.owner->dirty = true;
+        // A body left with no solid shape has left the world as far as contacts go.
+        if (ce.owner->parts.empty()) dropPairs(ce.owner->serial);
+    } else if (ce.role == Role::Own) {
+        removeOwnObject(ce);
+        dropPairs(ce.serial);
+        bySerial.erase(ce.serial);
+        ce.serial = 0;
+        ce.object.reset();
+    }
+    if (ce.role == Role::Pending) std::erase(pending, &ce);
+    if (requeue) pending.push_back(&ce);
+    ce.role = Role::Pending;
+    ce.owner = nullptr;
+    ce.shape.reset();
+}
+
+void PhysicsWorld::Impl::colliderShapeChanged(Collider& c) {
+    ColliderEntry& ce = *c.entry_;
+    switch (ce.role) {
+        case Role::Pending:
+            return;
+        case Role::Unusable:
+            unplaceCollider(ce);
+            return;
+        case Role::Part: {
+            BodyEntry& owner = *ce.owner;
+            auto shape = c.createShape(c.transform().lossyScale(), true);
+            if (shape) {
+                ce.shape = std::move(shape);
+            } else {
+                std::erase(owner.parts, &ce);
+                ce.role = Role::Unusable;
+                ce.owner = nullptr;
+                ce.shape.reset();
+            }
+            rebuildBody(owner);  // the compound must not keep the old shape
+            return;
+        }
+        case Role::Own: {
+            auto shape = c.createShape(c.transform().lossyScale(), false);
+            removeOwnObject(ce);
+            if (!shape) {
+                dropPairs(ce.serial);
+                bySerial.erase(ce.serial);
+                ce.serial = 0;
+                ce.object.reset();
+                ce.shape.reset();
+                ce.owner = nullptr;
+                ce.role = Role::Unusable;
+                return;
+            }
+            // Same entry, same serial: what it overlaps stays overlapped, with no new events.
+            ce.object->setCollisionShape(shape->shape.get());
+            ce.shape = std::move(shape);
+            placeOwn(ce);
+            return;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::colliderRoleChanged(Collider& c) {
+    ColliderEntry& ce = *c.entry_;
+    BodyEntry* owner = ce.role == Role::Part ? ce.owner : nullptr;
+    unplaceCollider(ce);
+    if (owner) rebuildBody(*owner);
+}
+
+void PhysicsWorld::Impl::flush() {
+    if (!pending.empty()) {
+        std::vector<ColliderEntry*> toPlace;
+        toPlace.swap(pending);
+        for (ColliderEntry* ce : toPlace) placeCollider(*ce);
+    }
+    for (auto& b : bodies)
+        if (b->dirty) rebuildBody(*b);
+}
+
+// Stepping --------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::beforeStep(float dt) {
+    for (auto& entry : bodies) {
+        BodyEntry& b = *entry;
+        RigidBody& rb = *b.component;
+        btRigidBody& body = *b.body;
+        const Transform& t = rb.transform();
+        // Parts whose objects moved relative to the body move in the compound.
+        for (std::size_t i = 0; i < b.parts.size(); ++i) {
+            ColliderEntry& part = *b.parts[i];
+            const Chain chain = chainToBody(part.component->transform(), t);
+            if (chain.matrix != part.partChain) {
+                part.partChain = chain.matrix;
+                b.compound->updateChildTransform(static_cast<int>(i), childPose(part, chain, b), true);
+                body.activate();
+            }
+        }
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = t.rotation();
+        if (rb.isKinematic()) {
+            // Bullet derives the kinematic body's velocity from this move.
+            body.setWorldTransform(bodyPose(b));
+        } else if (position != b.syncedPosition || rotation != b.syncedRotation) {
+            // Game code moved the object: the body jumps there, keeping its velocity.
+            body.setWorldTransform(bodyPose(b));
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            body.activate(true);
+        }
+        b.syncedPosition = position;
+        b.syncedRotation = rotation;
+        if (!rb.isKinematic() && body.isActive()) {
+            const float linear = std::max(0.0f, 1.0f - rb.drag() * dt);
+            const float angular = std::max(0.0f, 1.0f - rb.angularDrag() * dt);
+            if (linear != 1.0f) body.setLinearVelocity(body.getLinearVelocity() * linear);
+            if (angular != 1.0f) body.setAngularVelocity(body.getAngularVelocity() * angular);
+        }
+    }
+    for (auto& entry : colliders) {
+        ColliderEntry& ce = *entry;
+        if (ce.role != Role::Own) continue;
+        const Transform& t = ce.component->transform();
+        const glm::vec3 position = t.transformPoint(ce.component->center());
+        const glm::quat rotation = t.rotation();
+        if (position == ce.syncedPosition && rotation == ce.syncedRotation) continue;
+        ce.syncedPosition = position;
+        ce.syncedRotation = rotation;
+        ce.object->setWorldTransform(makeTransform(position, rotation));
+        if (!ce.owner) {
+            ce.object->setInterpolationWorldTransform(ce.object->getWorldTransform());
+            dynamics.updateSingleAabb(ce.object.get());
+        }
+    }
+}
+
+void PhysicsWorld::Impl::afterStep() {
+    for (auto& entry : bodies) {
+        BodyEntry& b = *entry;
+        RigidBody& rb = *b.component;
+        if (rb.isKinematic() || !b.body->isActive()) continue;
+        const btTransform& pose = b.body->getWorldTransform();
+        const glm::quat rotation = glm::normalize(toGlm(pose.getRotation()));
+        Transform& t = rb.transform();
+        t.setPosition(toGlm(pose.getOrigin()) - rotation * rb.centerOfMass());
+        t.setRotation(rotation);
+        b.syncedPosition = t.position();
+        b.syncedRotation = t.rotation();
+    }
+}
+
+void PhysicsWorld::Impl::dispatchContacts() {
+    std::vector<Pair> now;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        bool touches = false;
+        for (int k = 0; k < m->getNumContacts() && !touches; ++k)
+            touches = m->getContactPoint(k).getDistance() <= PhysicsWorld::contactOffset;
+        if (!touches) continue;
+        const auto* a = static_cast<const Entry*>(m->getBody0()->getUserPointer());
+        const auto* b = static_cast<const Entry*>(m->getBody1()->getUserPointer());
+        if (!a || !b) continue;
+        const BodyEntry* bodyA = bodyOf(*a);
+        if (bodyA && bodyA == bodyOf(*b)) continue;  // a body's own triggers
+        now.push_back(Pair{std::min(a->serial, b->serial), std::max(a->serial, b->serial), isTrigger(*a) || isTrigger(*b)});
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+
+    std::vector<std::pair<Pair, Event>> events;
+    for (const Pair& p : touching)
+        if (p.trigger && !std::binary_search(now.begin(), now.end(), p)) events.emplace_back(p, Event::TriggerExit);
+    for (const Pair& p : now)
+        if (!std::binary_search(touching.begin(), touching.end(), p))
+            events.emplace_back(p, p.trigger ? Event::TriggerEnter : Event::CollisionEnter);
+    touching = std::move(now);
+
+    // Callbacks may activate, create or destroy anything: each delivery looks its entries up
+    // again, and entries that left the world meanwhile get nothing more.
+    for (const auto& [pair, event] : events) {
+        for (int side = 0; side < 2; ++side) {
+            for (int r = 0; r < 2; ++r) {
+                const Entry* mine = find(side == 0 ? pair.a : pair.b);
+                const Entry* theirs = find(side == 0 ? pair.b : pair.a);
+                if (!mine || !theirs) break;
+                GameObject* receiver = sideOf(*mine).receivers[r].get();
+                GameObject* reported = sideOf(*theirs).reported.get();
+                if (!receiver || !reported) continue;
+                switch (event) {
+                    case Event::TriggerEnter: receiver->sendTriggerEnter(*reported); break;
+                    case Event::TriggerExit: receiver->sendTriggerExit(*reported); break;
+                    case Event::CollisionEnter: receiver->sendCollisionEnter(*reported); break;
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The public face
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this, world)) {
+    if (of(world)) {
+        Log::error("a world has one physics world: the second one stays out of it");
+        return;
+    }
+    impl_->registered = true;
+    gContactAddedCallback = smoothInternalEdges;
+    registry().emplace_back(&world, this);
+    world.addSystem(*this);
+    // Take in what is already active.
+    world.forEachObject([this](GameObject& o) {
+        for (const auto& component : o.components()) {
+            if (!component->isActiveAndEnabled()) continue;
+            if (auto* rb = dynamic_cast<RigidBody*>(component.get())) impl_->addBody(*rb);
+            else if (auto* c = dynamic_cast<Collider*>(component.get())) impl_->addCollider(*c);
+        }
+        return true;
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (!impl_->registered) return;
+    for (auto& b : impl_->bodies) b->component->entry_ = nullptr, b->component->physics_ = nullptr;
+    for (auto& c : impl_->colliders) c->component->entry_ = nullptr, c->component->physics_ = nullptr;
+    std::erase_if(registry(), [this](const auto& p) { return p.second == this; });
+    impl_->world.removeSystem(*this);
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    if (registry().empty()) return nullptr;
+    return of(World::current());
+}
+
+PhysicsWorld* PhysicsWorld::of(const World& world) {
+    for (const auto& [w, physics] : registry())
+        if (w == &world) return physics;
+    return nullptr;
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->dynamics.getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    if (!finite(g)) {
+        Log::warning("gravity must be finite; it stays as it was");
+        return;
+    }
+    impl_->dynamics.setGravity(toBt(g));
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (!impl_->registered || !(dt > 0.0f)) return;
+    impl_->flush();
+    impl_->beforeStep(dt);
+    impl_->dynamics.stepSimulation(dt, 0, dt);
+    impl_->afterStep();
+    impl_->dispatchContacts();
+}
+
+void PhysicsWorld::hashState(std::uint64_t& hash) const {
+    for (const auto& b : impl_->bodies) {
+        if (!b->inWorld) continue;
+        const btTransform& pose = b->body->getWorldTransform();
+        const btQuaternion q = pose.getRotation();
+        const float values[13] = {pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z(), q.x(), q.y(), q.z(), q.w(),
+                                  b->body->getLinearVelocity().x(),  b->body->getLinearVelocity().y(),
+                                  b->body->getLinearVelocity().z(),  b->body->getAngularVelocity().x(),
+                                  b->body->getAngularVelocity().y(), b->body->getAngularVelocity().z()};
+        hashBytes(hash, values, sizeof values);
+    }
+}
+
+void PhysicsWorld::enter(RigidBody& rb) { impl_->addBody(rb); }
+void PhysicsWorld::leave(RigidBody& rb) { impl_->removeBody(rb); }
+void PhysicsWorld::settingsChanged(RigidBody& rb) { impl_->rebuildBody(*rb.entry_); }
+
+void PhysicsWorld::moved(RigidBody& rb) {
+    BodyEntry& b = *rb.entry_;
+    if (b.dirty) return;  // placed from its transform when rebuilt
+    b.body->setWorldTransform(impl_->bodyPose(b));
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.syncedPosition = rb.transform().position();
+    b.syncedRotation = rb.transform().rotation();
+    if (b.inWorld) impl_->dynamics.updateSingleAabb(b.body.get());
+}
+
+void PhysicsWorld::enter(Collider& c) { impl_->addCollider(c); }
+void PhysicsWorld::leave(Collider& c) { impl_->removeCollider(c); }
+void PhysicsWorld::shapeChanged(Collider& c) { impl_->colliderShapeChanged(c); }
+void PhysicsWorld::roleChanged(Collider& c) { impl_->colliderRoleChanged(c); }
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           const RigidBody* ignore) const {
+    const float length = glm::length(direction);
+    if (!impl_->registered || !finite(origin) || !(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f))
+        return false;
+    impl_->flush();
+    const float distance = std::min(maxDistance, maxQueryDistance);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / length * distance);
+    RayFilter callback(from, to, ignore);
+    impl_->dynamics.rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * distance;
+    fillHit(callback.m_collisionObject, hit);
+    return true;
+}
+
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                              RaycastHit& hit, const RigidBody* ignore) const {
+    if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, hit, ignore);
+    const float length = glm::length(direction);
+    if (!impl_->registered || !finite(origin) || !(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f))
+        return false;
+    impl_->flush();
+    const float distance = std::min(maxDistance, maxQueryDistance);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / length * distance);
+    btSphereShape sphere(radius);
+    SweepFilter callback(from, to, ignore);
+    impl_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), callback);
+    if (!callback.hasHit()) return false;
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
+    // Sweeps against triangle meshes report the normal along the motion: face it back.
+    if (glm::dot(hit.normal, direction) > 0.0f) hit.normal = -hit.normal;
+    hit.distance = callback.m_closestHitFraction * distance;
+    fillHit(callback.m_hitCollisionObject, hit);
+    return true;
+}
+
+}  // namespace engine
