@@ -20,10 +20,14 @@ struct Clock : Behaviour {
     int fixedUpdates = 0;
     int steps = 0;       // sequence steps reached
     int calledBack = 0;  // delayed calls received
+    static inline int callsEver = 0;
     static void describe(ClassInfo<Clock>& c) { c.method("CallBack", &Clock::CallBack); }
     void update() override { ++updates; }
     void fixedUpdate() override { ++fixedUpdates; }
-    void CallBack() { ++calledBack; }
+    void CallBack() {
+        ++calledBack;
+        ++callsEver;
+    }
     Sequence Steps() {
         ++steps;
         co_await seconds(1.0f);
@@ -107,9 +111,12 @@ TEST_F(FrameLoopTest, DelayedCallsAreDroppedWithTheirSceneAndUnknownNamesAreLogg
     clock.invoke("NoSuchMethod", 0.1f);
     EXPECT_TRUE(log.contains("NoSuchMethod"));
     clock.invoke("CallBack", 0.5f);
+    const Ref<Clock> gone(clock);
+    const int before = Clock::callsEver;
     world.switchToScene(world.createScene("Other", 1));
-    run(1.0f);  // the call's owner went with its scene: nothing runs, nothing crashes
-    EXPECT_FALSE(clock.isInvoking("CallBack"));
+    run(1.0f);
+    EXPECT_FALSE(gone) << "the call's owner went with its scene";
+    EXPECT_EQ(Clock::callsEver, before) << "and its delayed call with it";
 }
 
 TEST_F(FrameLoopTest, ASequenceThatDeactivatesItsOwnObjectEndsCleanly) {
