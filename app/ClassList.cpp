@@ -4,6 +4,9 @@
 #include "engine/media/MediaClasses.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/ui/UiClasses.h"
+#include "game/contacts/ContactsClasses.h"
+#include "game/level/LevelClasses.h"
+#include "game/vehicle/VehicleClasses.h"
 
 namespace app {
 
@@ -12,6 +15,9 @@ void registerAllClasses() {
     engine::registerUiClasses();
     engine::registerPhysicsClasses();
     engine::registerCarPhysicsClasses();
+    game::registerVehicleClasses();
+    game::registerLevelClasses();
+    game::registerContactsClasses();
 }
 
 }  // namespace app

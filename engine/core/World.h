@@ -81,7 +81,8 @@ public:
     /// Destroys a component at the end of the frame.
     void destroy(Component& component);
     /// Copies an object tree with its components and their registered field values; the copy
-    /// is placed under parent (or at the root of the active scene) and activated at once.
+    /// is placed under parent (or at the root of the active scene) and, unless the original's
+    /// own flag is off, activated at once.
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
     /// Keeps a root object (and its subtree) across scene loads.
     void dontDestroyOnLoad(GameObject& object);

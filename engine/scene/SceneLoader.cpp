@@ -268,6 +268,7 @@ private:
             o = buildObject(*doc, templateFile.string(), "", parent, nullptr, depth + 1);
             if (!o) return nullptr;
             applyProperties(*o, j, file, where);
+            if (const auto c = j.find("components"); c != j.end()) buildComponents(*o, *c, file, where + "/components", fileRoot);
             if (const auto ov = j.find("overrides"); ov != j.end()) applyOverrides(*o, *ov, file, where + "/overrides", fileRoot);
         } else {
             if (j.contains("overrides")) fault(file, where + "/overrides", "overrides apply to template instances only");

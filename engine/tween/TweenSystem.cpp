@@ -85,32 +85,29 @@ std::vector<TweenSystem::Receiver> TweenSystem::findReceivers(GameObject& target
 }
 
 bool TweenSystem::countUp(GameObject& target, const CountUp& args) {
-    std::string error;
-    if (!args.validate(error)) {
-        Log::error("value animation on '" + target.name() + "': " + error);
-        return false;
-    }
     Animation a;
-    a.target = &target;
-    a.startFrame = firstStepFrame();
     a.count = args;
     a.onUpdate = findReceivers(target, args.onUpdate, true);
     a.onComplete = findReceivers(target, args.onComplete, false);
-    animations_.push_back(std::move(a));
-    return true;
+    return start(target, args, std::move(a));
 }
 
 bool TweenSystem::rotateBy(GameObject& target, const RotateBy& args) {
+    Animation a;
+    a.isCountUp = false;
+    a.rotate = args;
+    return start(target, args, std::move(a));
+}
+
+template <class Args>
+bool TweenSystem::start(GameObject& target, const Args& args, Animation a) {
     std::string error;
     if (!args.validate(error)) {
         Log::error("value animation on '" + target.name() + "': " + error);
         return false;
     }
-    Animation a;
     a.target = &target;
     a.startFrame = firstStepFrame();
-    a.isCountUp = false;
-    a.rotate = args;
     animations_.push_back(std::move(a));
     return true;
 }

@@ -86,6 +86,9 @@ private:
     void reportOnce(const std::string& key, const std::string& line);
     /// The frame whose frameEnd gives a new animation its first step.
     std::uint64_t firstStepFrame() const;
+    /// Validates the arguments (logging a refusal) and starts the animation.
+    template <class Args>
+    bool start(GameObject& target, const Args& args, Animation a);
 
     World& world_;
     std::vector<Animation> animations_;

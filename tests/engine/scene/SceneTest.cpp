@@ -56,6 +56,10 @@ TEST_F(SceneTest, BuildsTheTreeWithTemplatesOverridesAndReferences) {
     EXPECT_FALSE(world.findByPath("Cars/Blue/Wheel")->activeSelf());
     EXPECT_EQ(world.findByPath("Cars/Blue/Roof")->tag(), "roof") << "an instance may add children";
     EXPECT_EQ(world.findByPath("Cars/Blue")->getComponent<Probe>()->target->name(), "Wheel");
+    const auto& blueParts = blue->components();
+    ASSERT_EQ(blueParts.size(), 2u) << "an instance may add components to its root";
+    EXPECT_EQ(static_cast<Probe&>(*blueParts[1]).label, "extra");
+    EXPECT_EQ(static_cast<Probe&>(*blueParts[1]).target.get(), red);
     EXPECT_EQ(Probe::awakes, 3) << "awake runs for active objects only: Manager, Red, Red/Wheel";
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+// Registration of the car's contact handlers.
+
+namespace game {
+
+/// Registers "DriftScript" and installs its drift sampling and counter-steering sensitivity in
+/// the car package. Safe to call more than once.
+void registerContactsClasses();
+
+}  // namespace game

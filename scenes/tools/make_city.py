@@ -1,0 +1,477 @@
+#!/usr/bin/env python3
+"""Writes scenes/City.json, the free-driving city.
+
+The city is a 5 x 5 grid of streets (20 m wide, 80 m apart) with a building block between
+each pair, a stunt park north of it and a pond west of it. The routes, the pickups and the
+panels are laid out here from world coordinates, so the checkpoints of a route can be given
+where they stand in the city and converted to the route's own frame. Run it from anywhere:
+
+    python3 scenes/tools/make_city.py
+"""
+import json
+import math
+import pathlib
+
+SCENES = pathlib.Path(__file__).resolve().parent.parent
+STREETS = [-160, -80, 0, 80, 160]  # street centre lines, both directions
+STREET_WIDTH = 20
+CITY_HALF = 170                    # the streets run from -170 to 170
+CAR_HEIGHT = 0.6                   # start poses sit this far above the road
+
+# Headings: 0 faces +z (north), 90 faces +x (east), 180 south, -90 west.
+
+
+def yaw_towards(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+def to_local(origin, yaw, point):
+    """A world point on the ground as seen from a pose at origin (x, z) turned by yaw."""
+    dx, dz = point[0] - origin[0], point[1] - origin[1]
+    r = math.radians(yaw)
+    # Adding 0.0 turns a rounded -0.0 into 0.0.
+    return [round(dx * math.cos(r) - dz * math.sin(r), 3) + 0.0, round(-CAR_HEIGHT, 3),
+            round(dx * math.sin(r) + dz * math.cos(r), 3) + 0.0]
+
+
+def wrap(angle):
+    angle = (angle + 180.0) % 360.0 - 180.0
+    return round(angle, 3) + 0.0
+
+
+def obj(name, components=None, children=None, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def inst(template, name, **kw):
+    o = {"template": "templates/" + template, "name": name}
+    o.update(kw)
+    return o
+
+
+def box(size, center=None, trigger=False):
+    fields = {"size": size}
+    if center:
+        fields["center"] = center
+    if trigger:
+        fields["isTrigger"] = True
+    return {"type": "BoxCollider", "fields": fields}
+
+
+def ground_pos(p, y=0.0):
+    return [p[0], y, p[1]]
+
+
+# --- Routes ----------------------------------------------------------------------------------
+# Routes 0-4 (time trial, checkpoint run, drift run) follow the streets: a start on a street,
+# then checkpoints on the street centre lines; a turn always happens at an intersection, at a
+# checkpoint, so a driver heads from one checkpoint straight to the next.
+ROUTES = [
+    {"start": (0, -60), "points": [(0, -20), (0, 40), (0, 80), (40, 80), (80, 80), (80, 20), (80, -40)]},
+    {"start": (-80, -40), "points": [(-80, 20), (-80, 80), (-30, 80), (0, 80), (0, 130)]},
+    {"start": (40, -160), "heading": -90,
+     "points": [(0, -160), (0, -120), (0, -80), (-40, -80), (-80, -80), (-80, -30)]},
+    {"start": (160, -60), "points": [(160, -10), (160, 80), (110, 80), (80, 80), (80, 130), (80, 160)]},
+    {"start": (-160, 120), "heading": 180,
+     "points": [(-160, 70), (-160, 10), (-160, -40), (-160, -80), (-120, -80), (-80, -80), (-80, -120), (-80, -150)]},
+]
+# Parkour routes 5-7: gates along one street each.
+PARKOUR = [
+    {"start": (-150, 0), "heading": 90, "points": [(-110, 0), (-60, 0), (-20, 0), (30, 0), (70, 0), (120, 0)]},
+    {"start": (160, -150), "heading": 0, "points": [(160, -110), (160, -50), (160, 10), (160, 60), (160, 120)]},
+    {"start": (150, -80), "heading": -90, "points": [(110, -80), (40, -80), (-40, -80), (-120, -80)]},
+]
+# Stunt groups 8-12: every stunt starts at STUNT_START and runs north through the park; each
+# group has its own ramps (z, height), checkpoints and hazards.
+STUNT_START = (0, 215)
+STUNTS = [
+    {"ramps": [(0, 260, 2.5)], "points": [(0, 300), (0, 350), (0, 400)]},
+    {"ramps": [(0, 250, 2.5), (0, 320, 3.0)], "points": [(0, 290), (0, 360), (0, 420), (0, 470)]},
+    {"ramps": [(0, 250, 2.0)], "points": [(-8, 300), (8, 350), (-8, 400), (0, 450)]},
+    {"ramps": [(0, 250, 3.0), (0, 340, 3.5)], "points": [(0, 300), (0, 390), (0, 440)]},
+    {"ramps": [(0, 250, 2.0), (0, 310, 2.5), (0, 370, 3.0)], "points": [(0, 290), (0, 350), (0, 410), (0, 460), (0, 500)]},
+]
+
+CASH_ARRAY = [500, 400, 450, 450, 600, 300, 350, 300, 700, 800, 900, 1000, 1200]
+TIME_ARRAY = [70.0, 50.0, 60.0, 60.0, 80.0]
+TOTAL_DRIFT_DISTANCE = [150.0, 120.0, 140.0, 140.0, 180.0]
+DRIFT_CASH_ARRAY = [600, 500, 550, 550, 700]
+
+SPAWN = (0, -130)  # where the player's car stands when the city opens, facing north
+
+CASH = [(-130, -160), (120, -160), (-120, 160), (120, 160), (-40, -160), (-160, 160), (80, -160), (-160, -160)]
+DIAMONDS = [(-80, 130), (160, 150), (-160, -130), (80, -130), (40, 160)]
+CAMERA_VOLUMES = [((-40, 160), 90), ((-100, -160), 90)]
+MODE_VOLUMES = [  # name, tag, position, heading
+    ("StuntMode", "stuntmode", (0, 185), 0),
+    ("ParkourMode", "parkour", (-120, 80), 90),
+    ("TimeMode", "timemode", (40, -80), 90),
+    ("CheckPointsMode", "CheckPoints", (0, -105), 0),
+    ("DriftMode", "driftCheckpoint", (-40, -80), 90),
+]
+WATER = ((-260, 0), (60, 60))
+
+
+def segment_distance(p, a, b):
+    ax, az = a
+    bx, bz = b
+    px, pz = p
+    dx, dz = bx - ax, bz - az
+    t = max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / (dx * dx + dz * dz)))
+    return math.hypot(px - (ax + t * dx), pz - (az + t * dz))
+
+
+def on_street(p):
+    return any(abs(p[0] - s) < 1e-6 for s in STREETS) or any(abs(p[1] - s) < 1e-6 for s in STREETS)
+
+
+def check_layout():
+    """Routes stay on the streets, and no pickup or camera volume lies on a route of the city."""
+    for i, r in enumerate(ROUTES + PARKOUR):
+        path = [r["start"]] + r["points"]
+        for a, b in zip(path, path[1:]):
+            assert on_street(a) and on_street(b), f"route {i}: {a} or {b} is off the streets"
+            assert a[0] == b[0] or a[1] == b[1], f"route {i}: {a} -> {b} is not along one street"
+    for name, points in (("cash", CASH), ("diamond", DIAMONDS), ("camera", [p for p, _ in CAMERA_VOLUMES])):
+        for p in points:
+            assert on_street(p), f"{name} {p} is off the streets"
+            for i, r in enumerate(ROUTES + PARKOUR):
+                path = [r["start"]] + r["points"]
+                for a, b in zip(path, path[1:]):
+                    assert segment_distance(p, a, b) > 12, f"{name} {p} lies on route {i}"
+
+
+# --- Scene parts ------------------------------------------------------------------------------
+
+def city():
+    streets = []
+    for i, x in enumerate(STREETS):
+        streets.append(obj(f"Avenue{i}", [box([STREET_WIDTH, 1, 2 * CITY_HALF])], position=[x, -0.5, 0]))
+    for i, z in enumerate(STREETS):
+        streets.append(obj(f"Street{i}", [box([2 * CITY_HALF, 1, STREET_WIDTH])], position=[0, -0.5, z]))
+    blocks = []
+    centres = [-120, -40, 40, 120]
+    for r, z in enumerate(centres):
+        for c, x in enumerate(centres):
+            height = 12 + ((r * 7 + c * 11) % 5) * 7
+            blocks.append(inst("Building.json", f"Block{r}{c}", position=[x, 0, z],
+                               overrides=[{"path": "", "component": "BoxCollider",
+                                           "fields": {"size": [56, height, 56], "center": [0, height / 2, 0]}}]))
+    return obj("City", children=[obj("Streets", children=streets), obj("Blocks", children=blocks)])
+
+
+def route_checkpoints(start, heading, points, template, prefix):
+    children = []
+    previous = start
+    for n, p in enumerate(points):
+        along = yaw_towards(previous, p)
+        children.append(inst(template, f"{prefix}{n}", position=to_local(start, heading, p),
+                             rotation=[0, wrap(along - heading), 0], active=False))
+        previous = p
+    return children
+
+
+def heading_of(route):
+    return route.get("heading", yaw_towards(route["start"], route["points"][0]))
+
+
+def routes():
+    children = []
+    for i, r in enumerate(ROUTES):
+        h = heading_of(r)
+        children.append(obj(f"Route{i}", position=ground_pos(r["start"], CAR_HEIGHT), rotation=[0, h, 0],
+                            active=False, children=route_checkpoints(r["start"], h, r["points"], "Checkpoint.json", "Checkpoint")))
+    for i, r in enumerate(PARKOUR):
+        h = heading_of(r)
+        children.append(obj(f"ParkourRoute{i + 5}", position=ground_pos(r["start"], CAR_HEIGHT), rotation=[0, h, 0],
+                            active=False, children=route_checkpoints(r["start"], h, r["points"], "ParkourGate.json", "Gate")))
+    for k, s in enumerate(STUNTS):
+        parts = [obj("Route", position=ground_pos(STUNT_START, CAR_HEIGHT),
+                     children=route_checkpoints(STUNT_START, 0, s["points"], "Checkpoint.json", "Checkpoint"))]
+        for n, (x, z, height) in enumerate(s["ramps"]):
+            parts.append(inst("Ramp.json", f"Ramp{n}", position=[x, 0, z], scale=[1, height / 2.5, 1]))
+        for n, (x, z) in enumerate([(-12, 280), (12, 380)]):
+            parts.append(inst("Bomb.json", f"Bomb{n}", position=[x, 0, z]))
+        for n, x in enumerate([-40, 40]):
+            parts.append(inst("FailVolume.json", f"OffTrack{n}", position=[x, 0, 360],
+                              overrides=[{"path": "", "component": "BoxCollider",
+                                          "fields": {"size": [30, 4, 320], "center": [0, 2, 0]}}]))
+        children.append(obj(f"StuntGroup{k + 8}", active=False, children=parts))
+    return obj("CheckPointsLevels", children=children)
+
+
+def checkpoint_counts():
+    return [len(r["points"]) for r in ROUTES] + [len(r["points"]) for r in PARKOUR] + [len(s["points"]) for s in STUNTS]
+
+
+def mode_volumes():
+    return obj("All_Check_Point", children=[
+        inst("ModeVolume.json", name, tag=tag, position=ground_pos(p), rotation=[0, h, 0])
+        for name, tag, p, h in MODE_VOLUMES])
+
+
+def pickups():
+    cash = obj("EnvCash", children=[inst("Cash.json", f"Cash{n}", position=ground_pos(p)) for n, p in enumerate(CASH)])
+    diamonds = obj("Diamonds", children=[inst("Diamond.json", f"Diamond{n}", position=ground_pos(p))
+                                         for n, p in enumerate(DIAMONDS)])
+    cameras = obj("CameraVolumes", children=[inst("CameraVolume.json", f"CameraVolume{n}", position=ground_pos(p),
+                                                  rotation=[0, h, 0]) for n, (p, h) in enumerate(CAMERA_VOLUMES)])
+    (wx, wz), (sx, sz) = WATER
+    water = obj("Water", [box([sx, 3, sz], [0, 1.5, 0], trigger=True)], tag="water", position=[wx, 0, wz])
+    return [cash, diamonds, cameras, water]
+
+
+def stunt_park():
+    stands = [obj(f"Grandstand{n}", [box([20, 8, 200], [0, 4, 0])], position=[x, 0, 360]) for n, x in enumerate([-80, 80])]
+    return obj("Stunts", active=False, children=stands)
+
+
+CARS = [  # mass kg, top speed km/h, torque N m, drive layout (0 front, 1 rear, 2 all), tyre smoke colour
+    (1350, 200, 2500, 1, [0.8, 0.1, 0.1, 1]),
+    (1200, 180, 2100, 0, [0.1, 0.3, 0.8, 1]),
+    (1400, 210, 2700, 1, [0.95, 0.95, 0.95, 1]),
+    (1300, 190, 2300, 2, [0.1, 0.1, 0.1, 1]),
+    (1250, 185, 2200, 0, [0.9, 0.8, 0.1, 1]),
+    (1450, 220, 3000, 1, [0.2, 0.7, 0.2, 1]),
+    (1500, 215, 3200, 2, [0.5, 0.5, 0.55, 1]),
+    (1380, 205, 2600, 1, [1.0, 0.45, 0.0, 1]),
+    (1320, 195, 2400, 2, [0.45, 0.1, 0.6, 1]),
+    (1550, 230, 3500, 1, [0.7, 0.0, 0.2, 1]),
+    (1600, 240, 3800, 2, [0.0, 0.6, 0.7, 1]),
+    (1280, 200, 2450, 0, [0.85, 0.75, 0.6, 1]),
+    (1420, 225, 3300, 1, [0.15, 0.2, 0.35, 1]),
+    (1650, 250, 4200, 2, [0.9, 0.85, 0.2, 1]),
+]
+
+
+def cars():
+    children = []
+    for n, (mass, top, torque, layout, smoke) in enumerate(CARS):
+        children.append(inst("Car.json", f"Car{n}", active=False, position=ground_pos(SPAWN, CAR_HEIGHT),
+                             overrides=[
+                                 {"path": "", "component": "RigidBody", "fields": {"mass": mass}},
+                                 {"path": "", "component": "CarController",
+                                  "fields": {"maximumSpeed": top, "maximumTorque": torque, "drivetrain": layout,
+                                             "wheelsSmokeColor": smoke}},
+                             ],
+                             components=[{"type": "DriftScript", "fields": {
+                                 "CheckPointCountText": "Canvas/CheckpoinMode_UI/Count",
+                                 "flashImage": "Canvas/FlashImage",
+                                 "PointEffect": "PointEffect",
+                                 "blastEffect": "BlastEffect",
+                                 "PointSound": "Sounds/PointSound"}}]))
+    return obj("Cars", children=children)
+
+
+# --- Canvas -----------------------------------------------------------------------------------
+
+def rect(pos=(0, 0), size=(400, 80), anchor=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
+                                                "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def label(name, text, pos, size=(400, 80), anchor=(0.5, 0.5), font=48):
+    return inst("Label.json", name, overrides=[
+        {"path": "", "component": "RectTransform",
+         "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}},
+        {"path": "", "component": "Text", "fields": {"text": text, "fontSize": font}}])
+
+
+def call(method, target="GameController", component="GameController", arg=None):
+    b = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def set_active(path, on):
+    return {"target": path, "component": "GameObject", "method": "SetActive", "arg": on}
+
+
+def button(name, caption, pos, clicks, size=(320, 110)):
+    return inst("TextButton.json", name, overrides=[
+        {"path": "", "component": "RectTransform", "fields": {"anchoredPosition": list(pos), "sizeDelta": list(size)}},
+        {"path": "", "component": "Button", "fields": {"onClick": clicks}},
+        {"path": "Caption", "component": "Text", "fields": {"text": caption}}])
+
+
+def offer_panel(name, title, reward_caption, info_caption, accept, redraw, close):
+    return inst("OfferPanel.json", name, overrides=[
+        {"path": "Title", "component": "Text", "fields": {"text": title}},
+        {"path": "RewardCaption", "component": "Text", "fields": {"text": reward_caption}},
+        {"path": "InfoCaption", "component": "Text", "fields": {"text": info_caption}},
+        {"path": "Reward", "component": "Text", "fields": {"text": "" if not reward_caption else "0"}},
+        {"path": "Accept", "component": "Button", "fields": {"onClick": [call(accept)]}},
+        {"path": "Redraw", "component": "Button", "fields": {"onClick": [call(redraw[0]), call(redraw[1])]}},
+        {"path": "Close", "component": "Button", "fields": {"onClick": [call(close)]}}])
+
+
+def panel(name, children, size=(1300, 800), color=(0.05, 0.07, 0.12, 0.9), active=False):
+    return obj(name, [rect(size=size), {"type": "Image", "fields": {"color": list(color)}}], children, active=active)
+
+
+def canvas():
+    top_left, top_right, top = (0, 1), (1, 1), (0.5, 1)
+    hud = obj("HUD", children=[
+        label("TotalCash", "0", (260, -60), anchor=top_left),
+        label("TotalDiamonds", "0", (-260, -60), anchor=top_right)])
+    checkpoint_ui = obj("CheckpoinMode_UI", children=[
+        label("CountCaption", "CHECKPOINTS", (0, -60), anchor=top),
+        label("Count", "0 / 0", (0, -140), anchor=top, font=64)], active=False)
+    time_ui = obj("Timemode_UI", children=[label("Time", "00:00", (0, -230), anchor=top, font=64)], active=False)
+    drift_ui = obj("driftmode_UI", children=[
+        label("DriftDistance", "0", (0, -230), anchor=top, font=64),
+        label("DriftAdd", "0", (-200, -320), anchor=top),
+        label("TotalDrift", "0", (200, -320), anchor=top)], active=False)
+    offers = [
+        offer_panel("stuntPanel", "STUNT", "REWARD", "", "StartStuntMode",
+                    ("ChangeStuntTarget", "ShowStuntMode"), "HideStuntMode"),
+        offer_panel("ParkourPanel", "PARKOUR", "REWARD", "", "StartParkourMode",
+                    ("ChangeParkourTarget", "ShowParkourMode"), "HideParkourMode"),
+        offer_panel("TimeTrialPanel", "TIME TRIAL", "", "TIME", "StartTimeTrialMode",
+                    ("changeTarget", "ShowTimeTrialMode"), "HideTimeTrialMode"),
+        offer_panel("checkpointPanel", "CHECKPOINTS", "REWARD", "CHECKPOINTS", "StartCheckPointMode",
+                    ("changeTarget", "ShowCheckPointsMode"), "HideCheckPointsMode"),
+        offer_panel("driftPanel", "DRIFT", "REWARD", "TARGET", "StartDriftingMode",
+                    ("changeTarget", "ShowDriftMode"), "HideDriftMode"),
+    ]
+    complete = panel("GameCompletePanel", [
+        label("Title", "TASK COMPLETE", (0, 300), size=(1000, 100), font=72),
+        label("RewardCaption", "REWARD", (-250, 120)),
+        label("RewardCash", "0", (250, 120), font=64),
+        label("TotalCaption", "TOTAL", (-250, 0)),
+        label("TotalCash", "0", (250, 0), font=64),
+        button("Continue", "CONTINUE", (0, -280),
+               [set_active("Canvas/GameCompletePanel", False), set_active("All_Check_Point", True)])])
+    fail_stunt = panel("GameFailStuntPanel", [
+        label("Title", "FAILED", (0, 300), size=(1000, 100), font=72),
+        label("Counter", "6", (0, 120), font=96),
+        inst("TextButton.json", "Revive", overrides=[
+            {"path": "", "component": "RectTransform", "fields": {"anchoredPosition": [0, -100]}},
+            {"path": "Caption", "component": "Text", "fields": {"text": "REVIVE"}}])])
+    fail_time = panel("FailPanelTimeMode", [label("Title", "TIME UP", (0, 300), size=(1000, 100), font=72)])
+    fail_drift = panel("FailPanel", [label("Title", "NOT ENOUGH DRIFT", (0, 300), size=(1000, 100), font=72)])
+    bonus_cash = panel("BonusCash", [label("Amount", "+1000", (0, 0), font=64)], size=(700, 160),
+                       color=(0.1, 0.5, 0.1, 0.9))
+    bonus_diamonds = panel("BonusDiamonds", [label("Amount", "10", (0, 0), font=64)], size=(700, 160),
+                           color=(0.1, 0.3, 0.6, 0.9))
+    skip = inst("TextButton.json", "SkipButton", active=False, overrides=[
+        {"path": "", "component": "RectTransform",
+         "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-220, 120]}},
+        {"path": "Caption", "component": "Text", "fields": {"text": "SKIP"}}])
+    flash = obj("FlashImage", [rect(size=(0, 0)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "raycastTarget": False}}],
+                active=False)
+    flash["components"][0]["fields"].update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
+    return obj("Canvas", [{"type": "Canvas"}],
+               [hud, checkpoint_ui, time_ui, drift_ui] + offers +
+               [complete, fail_stunt, fail_time, fail_drift, bonus_cash, bonus_diamonds, skip, flash])
+
+
+def sounds():
+    def source(name, loop=False, play=False, volume=1.0, length=1.0):
+        return obj(name, [{"type": "AudioSource", "fields": {"clip": name, "loop": loop, "playOnAwake": play,
+                                                             "volume": volume, "clipLength": length}}])
+    return obj("Sounds", children=[
+        source("GameSound", loop=True, play=True, length=120),
+        source("DriftSound", loop=True, volume=0, length=90),
+        source("DiamondSound"),
+        source("completeSound", length=2),
+        source("PointSound", length=0.5)])
+
+
+def game_controller():
+    refs = {
+        "GameCompletePanel": "Canvas/GameCompletePanel",
+        "RewardCashText": "Canvas/GameCompletePanel/RewardCash",
+        "TotalCashText": "Canvas/GameCompletePanel/TotalCash",
+        "TimeTrialPanel": "Canvas/TimeTrialPanel",
+        "Timemode_UI": "Canvas/Timemode_UI",
+        "_timetocompleteText": "Canvas/TimeTrialPanel/Info",
+        "TimeText": "Canvas/Timemode_UI/Time",
+        "FailPanelTimeMode": "Canvas/FailPanelTimeMode",
+        "checkpointPanel": "Canvas/checkpointPanel",
+        "CheckpoinMode_UI": "Canvas/CheckpoinMode_UI",
+        "AllCheckPoints": "All_Check_Point",
+        "CheckPointsLevels": "CheckPointsLevels",
+        "_checkpointCashText": "Canvas/checkpointPanel/Reward",
+        "_TotalCheckpoints": "Canvas/checkpointPanel/Info",
+        "driftPanel": "Canvas/driftPanel",
+        "driftmode_UI": "Canvas/driftmode_UI",
+        "driftDistanceText": "Canvas/driftmode_UI/DriftDistance",
+        "TotalDriftText": "Canvas/driftmode_UI/TotalDrift",
+        "driftAddText": "Canvas/driftmode_UI/DriftAdd",
+        "totalDriftTextpanel": "Canvas/driftPanel/Info",
+        "DriftRewardText": "Canvas/driftPanel/Reward",
+        "ParkourPanel": "Canvas/ParkourPanel",
+        "_parkourRewardCashText": "Canvas/ParkourPanel/Reward",
+        "stuntPanel": "Canvas/stuntPanel",
+        "GameFailStuntPanel": "Canvas/GameFailStuntPanel",
+        "_StuntPointCashText": "Canvas/stuntPanel/Reward",
+        "counterText": "Canvas/GameFailStuntPanel/Counter",
+        "ReviveButton": "Canvas/GameFailStuntPanel/Revive",
+        "FailPanel": "Canvas/FailPanel",
+        "envCash": "EnvCash",
+        "City": "City",
+        "Stunts": "Stunts",
+        "StuntPosition": "StuntPosition",
+        "carPosition": "CarPosition",
+        "totalCashText": "Canvas/HUD/TotalCash",
+        "totalDiamondsText": "Canvas/HUD/TotalDiamonds",
+        "skipBtn": "Canvas/SkipButton",
+        "GameSound": "Sounds/GameSound",
+        "DriftSound": "Sounds/DriftSound",
+        "DiamondSound": "Sounds/DiamondSound",
+        "completeSound": "Sounds/completeSound",
+        "bonusCash": "Canvas/BonusCash",
+        "bonusDiamonds": "Canvas/BonusDiamonds",
+        "bonusdiamondsText": "Canvas/BonusDiamonds/Amount",
+    }
+    fields = dict(refs)
+    fields.update({"CheckpointArray": checkpoint_counts(), "CashArray": CASH_ARRAY, "TimeArray": TIME_ARRAY,
+                   "TotalDriftDistance": TOTAL_DRIFT_DISTANCE, "DriftCashArray": DRIFT_CASH_ARRAY})
+    return obj("GameController", [{"type": "GameController", "fields": fields}])
+
+
+def scene():
+    check_layout()
+    assert len(CASH_ARRAY) == 13 and len(checkpoint_counts()) == 13
+    assert len(TIME_ARRAY) == len(TOTAL_DRIFT_DISTANCE) == len(DRIFT_CASH_ARRAY) == 5
+    spawn_heading = 0
+    objects = [
+        obj("VehicleManager", [{"type": "VehicleManagerScript",
+                                "fields": {"Cars": [f"Cars/Car{n}" for n in range(len(CARS))]}}]),
+        obj("Ground", [box([800, 1, 1000])], position=[0, -0.5, 100]),
+        city(),
+        stunt_park(),
+        cars(),
+        routes(),
+        mode_volumes(),
+        *pickups(),
+        obj("StuntPosition", position=ground_pos(STUNT_START, CAR_HEIGHT)),
+        obj("CarPosition", position=ground_pos(SPAWN, CAR_HEIGHT), rotation=[0, spawn_heading, 0]),
+        obj("PointEffect", [{"type": "ParticleSystem", "fields": {"loop": False, "duration": 1}}], active=False),
+        obj("BlastEffect", [{"type": "ParticleSystem", "fields": {"loop": False, "duration": 2}}], active=False),
+        obj("VehicleCamera", [{"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "AudioListener"},
+                              {"type": "CarCamera"}], position=[0, 3, -140]),
+        obj("Sun", rotation=[50, -30, 0]),
+        sounds(),
+        canvas(),
+        game_controller(),
+    ]
+    return {"objects": objects}
+
+
+def main():
+    out = SCENES / "City.json"
+    out.write_text(json.dumps(scene(), indent=1) + "\n")
+    print(f"wrote {out}")
+
+
+if __name__ == "__main__":
+    main()

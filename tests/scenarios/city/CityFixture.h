@@ -1,0 +1,90 @@
+#pragma once
+// The real City scene loaded in-process with physics, stepped in game time. Tests put the car
+// into volumes with teleports and let the physics step report the contacts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "app/GameRuntime.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class CarController;
+}
+namespace game {
+class GameController;
+}
+
+namespace city_test {
+
+/// A fresh process state and a runtime running "City".
+class CityGame {
+public:
+    explicit CityGame(std::uint32_t seed = 1);
+    ~CityGame();
+
+    /// True when the scene loaded; the load's fault messages otherwise.
+    bool loaded() const { return loaded_; }
+    const std::vector<std::string>& loadErrors() const;
+
+    app::GameRuntime& runtime() { return *runtime_; }
+    engine::World& world() { return runtime_->world(); }
+    game::GameController& controller();
+    engine::GameObject& car();
+    engine::CarController& carController();
+
+    /// The object at a scene path, active or not; fails the test when there is none.
+    engine::GameObject& at(std::string_view path);
+    std::string text(std::string_view path);
+    /// Clicks the button at path as a tap would; false when it did not act.
+    bool click(std::string_view path);
+    int stored(std::string_view key);
+
+    /// Puts the car, at rest, on the ground at an object's position, facing along its heading,
+    /// then runs a few physics steps so the contacts of the new place are reported.
+    void placeCarAt(const engine::GameObject& spot);
+    /// The same at a ground point (y ignored) with a heading in degrees (0 faces +z).
+    void placeCarAt(const glm::vec3& point, float headingDegrees);
+    /// Back to the spot the city opens with, out of every volume.
+    void placeCarAtSpawn();
+
+    /// Runs frames for this much game time.
+    void run(double seconds) { runtime_->run(seconds); }
+    /// Runs frames until done() holds; false when maxSeconds of game time pass first.
+    template <class Done>
+    bool runUntil(double maxSeconds, Done done) {
+        const double step = runtime_->options().frameTime;
+        for (double t = 0.0; t < maxSeconds; t += step) {
+            if (done()) return true;
+            runtime_->step();
+        }
+        return done();
+    }
+
+    /// Passes every checkpoint of the running task's route in order by putting the car on each
+    /// one that is open; false when a checkpoint did not open or count.
+    bool passRouteByTeleport();
+
+private:
+    std::unique_ptr<app::GameRuntime> runtime_;
+    bool loaded_ = false;
+};
+
+/// Loads the city once per test and runs its first frames.
+class CityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = std::make_unique<CityGame>();
+        ASSERT_TRUE(game->loaded()) << ::testing::PrintToString(game->loadErrors());
+        game->run(0.1);  // the scene's start-up steps have run, as when the player arrives
+    }
+    std::unique_ptr<CityGame> game;
+};
+
+}  // namespace city_test

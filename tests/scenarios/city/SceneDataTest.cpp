@@ -1,0 +1,156 @@
+// The city as the game expects it: it loads without a fault, the garage's cars are all there
+// with only the chosen one running, every route has the checkpoints its table entry counts,
+// and every reference and control of the level driver is bound.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "CityFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/RefContext.h"
+#include "engine/ui/Button.h"
+#include "game/contacts/DriftScript.h"
+#include "game/level/GameController.h"
+#include "game/vehicle/VehicleManagerScript.h"
+
+namespace city_test {
+namespace {
+
+using engine::GameObject;
+using game::GameController;
+
+struct PathsOnly final : engine::RefContext {
+    GameObject* resolve(std::string_view, std::string& error) const override {
+        error = "read only";
+        return nullptr;
+    }
+    std::string pathOf(const GameObject& object) const override { return engine::World::pathOf(object); }
+};
+
+std::vector<GameObject*> childrenOf(const GameObject& o) {
+    std::vector<GameObject*> out;
+    for (int i = 0; i < o.transform().childCount(); ++i) out.push_back(&o.transform().child(i)->gameObject());
+    return out;
+}
+
+TEST(CitySceneLoad, LoadsAndRunsWithoutAFaultOrAWarning) {
+    std::vector<std::string> problems;
+    const int sink = engine::Log::addSink([&problems](engine::LogLevel level, std::string_view line) {
+        if (level != engine::LogLevel::Info) problems.emplace_back(line);
+    });
+    {
+        CityGame game;
+        EXPECT_TRUE(game.loaded()) << ::testing::PrintToString(game.loadErrors());
+        game.run(2.0);
+    }
+    engine::Log::removeSink(sink);
+    EXPECT_THAT(problems, ::testing::IsEmpty());
+}
+
+using CitySceneData = CityTest;
+
+TEST_F(CitySceneData, HoldsTheGaragesCarsWithOnlyTheChosenOneRunning) {
+    const auto* manager = game->at("VehicleManager").getComponent<game::VehicleManagerScript>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GE(manager->Cars.size(), 14u);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < manager->Cars.size(); ++i) {
+        GameObject* car = manager->Cars[i].get();
+        ASSERT_NE(car, nullptr) << "car " << i;
+        names.insert(car->name());
+        EXPECT_EQ(car->activeSelf(), i == 0) << car->name() << ": no car is stored, so car 0 drives alone";
+        EXPECT_NE(car->getComponent<game::DriftScript>(), nullptr) << car->name() << " has no contact handler";
+    }
+    EXPECT_EQ(names.size(), manager->Cars.size()) << "every car is a car of its own";
+    EXPECT_EQ(&game->car(), manager->Cars[0].get());
+}
+
+TEST_F(CitySceneData, EveryRouteHasAsManyCheckpointsAsItsTableEntrySays) {
+    GameController& gc = game->controller();
+    ASSERT_EQ(gc.CheckpointArray.size(), 13u);
+    ASSERT_EQ(gc.CashArray.size(), 13u);
+    EXPECT_EQ(gc.TimeArray.size(), 5u);
+    EXPECT_EQ(gc.TotalDriftDistance.size(), 5u);
+    EXPECT_EQ(gc.DriftCashArray.size(), 5u);
+    const auto routes = childrenOf(game->at("CheckPointsLevels"));
+    ASSERT_EQ(routes.size(), 13u);
+    for (int i = 0; i < 13; ++i) {
+        GameObject* group = routes[static_cast<std::size_t>(i)];
+        EXPECT_FALSE(group->activeSelf()) << group->name() << " is hidden until its task starts";
+        GameObject* route = i >= 8 ? childrenOf(*group).at(0) : group;
+        const auto checkpoints = childrenOf(*route);
+        EXPECT_EQ(static_cast<int>(checkpoints.size()), gc.CheckpointArray[static_cast<std::size_t>(i)]) << route->name();
+        EXPECT_GT(gc.CashArray[static_cast<std::size_t>(i)], 0) << route->name();
+        for (GameObject* cp : checkpoints) {
+            EXPECT_FALSE(cp->activeSelf()) << engine::World::pathOf(*cp);
+            // A parkour checkpoint is the trigger child of its gate; the gate is what goes.
+            const GameObject& tagged = i >= 5 && i <= 7 ? *childrenOf(*cp).at(0) : *cp;
+            EXPECT_EQ(tagged.tag(), "checkpoint") << engine::World::pathOf(tagged);
+        }
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_GT(gc.TimeArray[i], 0.0f);
+        EXPECT_GT(gc.TotalDriftDistance[i], 0.0f);
+        EXPECT_GT(gc.DriftCashArray[i], 0);
+    }
+}
+
+TEST_F(CitySceneData, OffersEveryTaskFromAModeVolume) {
+    std::multiset<std::string> tags;
+    for (GameObject* v : childrenOf(game->at("All_Check_Point"))) tags.insert(v->tag());
+    EXPECT_THAT(tags, ::testing::UnorderedElementsAre("stuntmode", "parkour", "timemode", "CheckPoints", "driftCheckpoint"));
+    for (std::string_view group : {"EnvCash", "Diamonds"}) {
+        const auto pickups = childrenOf(game->at(group));
+        EXPECT_FALSE(pickups.empty()) << group;
+        for (GameObject* p : pickups) EXPECT_EQ(p->tag(), group == "EnvCash" ? "cash" : "diamond");
+    }
+    EXPECT_EQ(game->at("Water").tag(), "water");
+    EXPECT_FALSE(childrenOf(game->at("CameraVolumes")).empty());
+}
+
+TEST_F(CitySceneData, BindsEveryReferenceOfTheLevelDriver) {
+    const engine::ClassDesc* desc = engine::ClassRegistry::instance().find("GameController");
+    ASSERT_NE(desc, nullptr);
+    const PathsOnly paths;
+    std::vector<std::string> unset;
+    for (const engine::FieldDesc& f : desc->fields)
+        if (f.get(game->controller(), paths).is_null()) unset.push_back(f.name);
+    EXPECT_THAT(unset, ::testing::IsEmpty());
+}
+
+TEST_F(CitySceneData, EveryOfferPanelCanBeAcceptedRedrawnAndClosed) {
+    struct Panel {
+        const char* path;
+        const char* accept;
+        std::vector<std::string> redraw;
+        const char* close;
+    };
+    const std::vector<Panel> panels = {
+        {"Canvas/stuntPanel", "StartStuntMode", {"ChangeStuntTarget", "ShowStuntMode"}, "HideStuntMode"},
+        {"Canvas/ParkourPanel", "StartParkourMode", {"ChangeParkourTarget", "ShowParkourMode"}, "HideParkourMode"},
+        {"Canvas/TimeTrialPanel", "StartTimeTrialMode", {"changeTarget", "ShowTimeTrialMode"}, "HideTimeTrialMode"},
+        {"Canvas/checkpointPanel", "StartCheckPointMode", {"changeTarget", "ShowCheckPointsMode"}, "HideCheckPointsMode"},
+        {"Canvas/driftPanel", "StartDriftingMode", {"changeTarget", "ShowDriftMode"}, "HideDriftMode"},
+    };
+    auto methods = [&](const std::string& path) {
+        std::vector<std::string> out;
+        for (const engine::Binding& b : game->at(path).getComponent<engine::Button>()->onClick) {
+            EXPECT_EQ(b.target.get(), &game->at("GameController")) << path;
+            out.push_back(b.method->name);
+        }
+        return out;
+    };
+    for (const Panel& p : panels) {
+        EXPECT_FALSE(game->at(p.path).activeSelf()) << p.path;
+        EXPECT_THAT(methods(std::string(p.path) + "/Accept"), ::testing::ElementsAre(p.accept));
+        EXPECT_EQ(methods(std::string(p.path) + "/Redraw"), p.redraw);
+        EXPECT_THAT(methods(std::string(p.path) + "/Close"), ::testing::ElementsAre(p.close));
+    }
+}
+
+}  // namespace
+}  // namespace city_test
