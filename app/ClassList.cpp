@@ -6,6 +6,7 @@
 #include "engine/ui/UiClasses.h"
 #include "game/contacts/ContactsClasses.h"
 #include "game/level/LevelClasses.h"
+#include "game/menus/MenuClasses.h"
 #include "game/vehicle/VehicleClasses.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void registerAllClasses() {
     game::registerVehicleClasses();
     game::registerLevelClasses();
     game::registerContactsClasses();
+    game::registerMenuClasses();
 }
 
 }  // namespace app

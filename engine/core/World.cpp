@@ -61,7 +61,7 @@ void World::frame(float realSeconds) {
     runStartsAndUpdates();
     runDelayedCalls();
     runSequences();
-    for (System* s : systems_) s->frameEnd(deltaTime_);
+    forEachSystem([this](System& s) { s.frameEnd(deltaTime_); });
     runDestroys();
     if (pendingSwitch_) {
         auto loader = std::move(pendingSwitch_);
@@ -82,7 +82,7 @@ void World::runFixedSteps() {
             Behaviour* b = updateList_[i];
             if (b && b->started_) b->fixedUpdate();
         }
-        for (System* s : systems_) s->fixedStep(fixedDeltaTime_);
+        forEachSystem([this](System& s) { s.fixedStep(fixedDeltaTime_); });
         accumulator_ -= fixedDeltaTime_;
         ++steps;
     }
@@ -219,7 +219,7 @@ Scene& World::createScene(std::string name, int buildIndex) {
 }
 
 void World::switchToScene(Scene& scene) {
-    for (System* s : systems_) s->beforeSceneChange();
+    forEachSystem([](System& s) { s.beforeSceneChange(); });
     Scene* old = activeScene_;
     // Disable first, then destroy, as an unload does.
     for (std::size_t i = 0; i < old->roots.size(); ++i) {
@@ -231,9 +231,12 @@ void World::switchToScene(Scene& scene) {
     std::erase_if(scenes_, [old](const std::unique_ptr<Scene>& s) { return s.get() == old; });
     activeScene_ = &scene;
     scene.activated = true;
-    for (std::size_t i = 0; i < scene.roots.size(); ++i) {
-        GameObject& root = *scene.roots[i];
-        if (root.activeSelf_ && !root.activeInHierarchy_) root.propagateActive(true);
+    // A copy: a root that moves itself to the surviving objects during its awake must not
+    // make the next root be skipped.
+    const std::vector<Ref<GameObject>> roots(scene.roots.begin(), scene.roots.end());
+    for (const Ref<GameObject>& ref : roots) {
+        GameObject* root = ref.get();
+        if (root && root->activeSelf_ && !root->activeInHierarchy_ && !root->transform_.parent_) root->propagateActive(true);
     }
 }
 
@@ -473,6 +476,12 @@ std::string World::pathOf(const GameObject& object) {
 
 // ---------------------------------------------------------------------------------------
 // Systems and state
+
+template <class Fn>
+void World::forEachSystem(Fn&& fn) {
+    // By index: a system may add another while it runs.
+    for (std::size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+}
 
 void World::addSystem(System& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);

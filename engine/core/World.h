@@ -163,6 +163,8 @@ private:
     void destroyNow(Component& component);
     void compactUpdateList();
     void removeRoot(GameObject& object);
+    template <class Fn>
+    void forEachSystem(Fn&& fn);
     void deleteObjects(const std::function<bool(const GameObject&)>& doomed);
     static void forEachInSubtree(GameObject& root, std::vector<GameObject*>& out);
 

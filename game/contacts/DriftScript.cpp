@@ -49,8 +49,7 @@ void show(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
-/// The fail panel and the drift failure arrive with the stunt and drift rules; until then a
-/// contact that needs them says so in the log.
+/// The game-over screen belongs to the numbered levels' flow; until it is there the call says so.
 void logPendingCall(std::string_view call) { engine::Log::info(std::string("DriftScript: ") + std::string(call) + " is not available yet"); }
 
 }  // namespace
@@ -77,7 +76,7 @@ void DriftScript::onTriggerEnter(engine::GameObject& other) {
         }
     }
     if (other.compareTag("finish") && !isfinish) {
-        logPendingCall("FailetoStunt");
+        if (level) level->FailetoStunt();
         isfinish = true;
     }
     if (other.compareTag("diamond")) {
@@ -119,7 +118,7 @@ void DriftScript::onCollisionEnter(engine::GameObject& other) {
             copy->setActive(true);
         }
     }
-    logPendingCall("FailetoStunt");
+    if (GameController* level = controller()) level->FailetoStunt();
     isfinish = true;
 }
 
@@ -163,7 +162,7 @@ void DriftScript::completeRoute() {
         engine::Log::info("Drift Mode complete");
     } else {
         engine::Log::info("Drift Mode Failed ...");
-        logPendingCall("FaildtoCompleteDrift");
+        if (level) level->FaildtoCompleteDrift();
         nextPoint = 1;
     }
 }

@@ -1,5 +1,8 @@
 #include "game/level/GameController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/carphysics/CarController.h"
@@ -15,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "game/contacts/DriftScript.h"
 #include "game/level/NumberText.h"
+#include "game/menus/MediationAdsManager.h"
+#include "game/menus/NetworkAdsManager.h"
 #include "game/state/Balances.h"
 #include "game/state/Keys.h"
 #include "game/vehicle/VehicleManagerScript.h"
@@ -93,6 +98,7 @@ void GameController::describe(engine::ClassInfo<GameController>& c) {
     c.field("skipNo", &G::skipNo);
     c.field("skipBtn", &G::skipBtn);
     c.field("currentCashVal", &G::currentCashVal);
+    c.field("NetworkAds", &G::NetworkAds);
     c.field("GameSound", &G::GameSound);
     c.field("DriftSound", &G::DriftSound);
     c.field("DiamondSound", &G::DiamondSound);
@@ -147,6 +153,24 @@ void GameController::describe(engine::ClassInfo<GameController>& c) {
     c.method("UpdateTotalCashDrift", &G::UpdateTotalCashDrift);
     c.method("UpdateDiamond", &G::UpdateDiamond);
     c.method("UpdateTotalGameCash", &G::UpdateTotalGameCash);
+    c.method("FailetoStunt", &G::FailetoStunt);
+    c.method("StuntModeComplete", &G::StuntModeComplete);
+    c.method("PlayAgainLevelsMode", &G::PlayAgainLevelsMode);
+    c.method("FormatTime", &G::FormatTime);
+    c.method("FaildtoCompleteTime", &G::FaildtoCompleteTime);
+    c.method("PlayTimeModeAgain", &G::PlayTimeModeAgain);
+    c.method("FaildtoCompleteDrift", &G::FaildtoCompleteDrift);
+    c.method("drift2x", &G::drift2x);
+    c.method("PlayAgainDriftMode", &G::PlayAgainDriftMode);
+    c.method("DriftComplete", &G::DriftComplete);
+    c.method("ResetCar", &G::ResetCar);
+    c.method("ResetCarLastPoint", &G::ResetCarLastPoint);
+    c.method("RespawnCar", &G::RespawnCar);
+    c.method("ShowAds", &G::ShowAds);
+    c.method("SkipCheckpoint", &G::SkipCheckpoint);
+    c.method("Increase5Seconds", &G::Increase5Seconds);
+    c.method("DoubleCash", &G::DoubleCash);
+    c.method("LeaveCurrentLevel", &G::LeaveCurrentLevel);
 }
 
 namespace {
@@ -155,6 +179,13 @@ constexpr int firstCompletionCash = 1000;
 constexpr int milestoneDiamonds = 10;
 constexpr float panelDelaySeconds = 1.0f;
 constexpr float bannerSeconds = 4.0f;
+constexpr float adDelaySeconds = 1.0f;      // interstitial request after a panel or failure
+constexpr int reviveCountFrom = 5;          // the revive offer counts 5..0, a digit a second
+constexpr float flipLockSeconds = 1.0f;
+constexpr int skipsPerParkour = 3;
+constexpr float timeBonusSeconds = 10.0f;
+constexpr float driftMultiplierStep = 2.0f;
+constexpr engine::Color targetReachedColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 void show(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
@@ -232,6 +263,9 @@ void GameController::start() {
     isDrifting = false;
     lastCheckpointPosition = StuntPosition ? &StuntPosition->transform() : nullptr;
     rot = 90;
+    NetworkAds = NetworkAdsManager::instance;
+    if (driftAddText) driftAddColor_ = driftAddText->color;
+    if (TotalDriftText) totalDriftColor_ = TotalDriftText->color;
     const engine::PrefsStore& store = engine::PrefsStore::current();
     write(totalCashText, std::to_string(store.getInt(keys::GameScore)));
     write(totalDiamondsText, std::to_string(store.getInt(keys::Diamonds)));
@@ -279,10 +313,12 @@ void GameController::ShowParkourMode() {
 
 void GameController::ShowTimeTrialMode() {
     const int* cash = entry(CashArray, rand, "CashArray");
-    if (!cash) return;
+    const float* time = entry(TimeArray, rand, "TimeArray");
+    if (!cash || !time) return;
     show(TimeTrialPanel, true);
     checkPointCash = *cash;
     write(_checkpointCashText, std::to_string(checkPointCash));
+    write(_timetocompleteText, FormatTime(*time));
 }
 
 void GameController::ShowCheckPointsMode() {
@@ -408,6 +444,9 @@ void GameController::StartDriftingMode() {
     currentPoint = 0;
     driftAdd = 0.0f;
     isTaskComplete = false;
+    // A run after one that met its target starts in the display's own colours again.
+    if (driftAddText) driftAddText->color = driftAddColor_;
+    if (TotalDriftText) TotalDriftText->color = totalDriftColor_;
     DriftScript::nextPoint = 1;
     setHandling(engine::HandlingPreset::Drift);
     show(driftPanel, false);
@@ -445,6 +484,9 @@ void GameController::CheckPointMode() {
     }
     if (!route) return;
     SelectedPoint = route;
+    // A new route opens from its second checkpoint, whatever way the previous route ended
+    // (a time-out or a stunt left half-way leaves the cursor further on).
+    DriftScript::nextPoint = 1;
     route->setActive(true);
     engine::Log::info("SELECTED Point Name : " + route->name());
 
@@ -540,9 +582,11 @@ void GameController::_ChechpointGameComplete() {
         payMilestone(keys::thirdstunt, stuntcomplete, 5);
     }
     invoke("GameComplete", panelDelaySeconds);
+    invoke("ShowAds", adDelaySeconds);
 }
 
 void GameController::GameCompleteParkour() {
+    invoke("ShowAds", adDelaySeconds);
     show(CheckpoinMode_UI, false);
     show(GameCompletePanel, true);
     write(TotalCashText, std::to_string(engine::PrefsStore::current().getInt(keys::GameScore)));
@@ -554,9 +598,11 @@ void GameController::GameCompleteTime() {
     show(GameCompletePanel, true);
     write(TotalCashText, std::to_string(engine::PrefsStore::current().getInt(keys::GameScore)));
     engine::Tween::countUp(gameObject(), {0.0f, static_cast<float>(checkPointCash), "chengeText1", "UpdateTotalCash1"});
+    invoke("ShowAds", adDelaySeconds);
 }
 
 void GameController::GameCompleteDrift() {
+    invoke("ShowAds", adDelaySeconds);
     // The reward of the route just driven: rand still names it until the draw below.
     const int* reward = entry(DriftCashArray, rand, "DriftCashArray");
     driftReward_ = reward ? *reward : 0;
@@ -616,6 +662,241 @@ void GameController::UpdateTotalGameCash(int newcash) {
     const int after = addToBalance(store, keys::GameScore, newcash);
     engine::Tween::countUp(gameObject(), {static_cast<float>(before), static_cast<float>(after), "updatekro", ""});
 }
+
+// Per-frame step -------------------------------------------------------------------------------
+
+void GameController::update() {
+    if (isDrifting) updateDriftDisplay();
+    if (isTimemode) updateClock();
+}
+
+void GameController::updateDriftDisplay() {
+    write(driftDistanceText, wholeNumberText(DriftScript::driftdistance));
+    if (!isTaskComplete) write(driftAddText, wholeNumberText(driftAdd) + "/");
+    if (driftAdd >= TotalDriftToComplete) {
+        isTaskComplete = true;
+        if (driftAddText) driftAddText->color = targetReachedColor;
+        if (TotalDriftText) TotalDriftText->color = targetReachedColor;
+    }
+}
+
+void GameController::updateClock() {
+    if (!isTimeTaskComplete && currentTime > 0.0f) {
+        currentTime -= engine::Time::deltaTime();
+        write(TimeText, FormatTime(currentTime));
+    }
+    if (!isTimeTaskComplete && currentTime <= 0.0f) {
+        engine::Log::info("Game Fail");
+        // The trial is over until the next accept: the time-out panel and its advertisement
+        // come once, and time bought while the panel is open does not restart the clock.
+        isTimeTaskComplete = true;
+        FaildtoCompleteTime();
+    }
+}
+
+// Stunt and parkour ----------------------------------------------------------------------------
+
+void GameController::FailetoStunt() {
+    playCompleteSound();
+    show(GameFailStuntPanel, true);
+    if (ReviveButton) ReviveButton->interactable = true;
+    startSequence(CountDown());
+}
+
+void GameController::placeCar(const engine::Transform& pose) {
+    engine::GameObject* car = VehicleManagerScript::SelectedCar.get();
+    if (!car) return;
+    car->setActive(false);
+    if (auto* body = car->getComponent<engine::RigidBody>()) body->setVelocity(glm::vec3(0.0f));
+    car->transform().setPosition(pose.position());
+    car->transform().setRotation(pose.rotation());
+    car->setActive(true);
+}
+
+void GameController::StuntModeComplete() {
+    if (musicOn()) {
+        setVolume(GameSound, 1.0f);
+        setVolume(DriftSound, 0.0f);
+    }
+    if (isStunt) {
+        if (engine::GameObject* route = SelectedPoint.get())
+            if (engine::Transform* group = route->transform().parent()) group->gameObject().setActive(false);
+        if (ReviveButton) ReviveButton->interactable = true;
+        if (carPosition) placeCar(*carPosition);
+        show(CheckpoinMode_UI, false);
+        randstunt = GetRandom(8, 13);
+        isStunt = false;
+        setDriveLayout(engine::Drivetrain::RearWheel);
+    }
+    show(AllCheckPoints, true);
+    driftingVal = 1.0f;
+}
+
+void GameController::PlayAgainLevelsMode() {
+    if (ReviveButton) ReviveButton->interactable = true;
+    currentPoint = 0;
+    setHandling(engine::HandlingPreset::Standard);
+    setDriveLayout(engine::Drivetrain::AllWheel);
+}
+
+// Time trial -----------------------------------------------------------------------------------
+
+namespace {
+
+/// At least two digits, zero-padded after the sign ("05", "-01", "125").
+std::string twoDigits(long long value) {
+    std::string digits = std::to_string(std::llabs(value));
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return value < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
+std::string GameController::FormatTime(float time) {
+    // Not-a-number reads as 0 and huge values stop at the 32-bit range rather than overflowing.
+    const int whole = static_cast<int>(std::clamp(std::trunc(std::isnan(time) ? 0.0f : time), -2.1e9f, 2.1e9f));
+    const int minutes = whole / 60;
+    const int seconds = whole - 60 * minutes;
+    const float tenths = std::fmod(time * 10.0f, 10.0f);
+    const long long roundedTenths = std::isnan(tenths) ? 0 : std::llround(tenths);
+    return twoDigits(minutes) + ":" + twoDigits(seconds) + ":" + twoDigits(roundedTenths);
+}
+
+void GameController::FaildtoCompleteTime() {
+    engine::GameObject* route = SelectedPoint.get();
+    show(SelectedPoint, false);
+    if (route) {
+        const int checkpoints = std::min(totalChilds, route->transform().childCount());
+        for (int i = 0; i < checkpoints; ++i) route->transform().child(i)->gameObject().setActive(false);
+    }
+    show(Timemode_UI, false);
+    show(CheckpoinMode_UI, false);
+    show(FailPanelTimeMode, true);
+    invoke("ShowAds", adDelaySeconds);
+}
+
+void GameController::PlayTimeModeAgain() { StartTimeTrialMode(); }
+
+// Drift run ------------------------------------------------------------------------------------
+
+void GameController::FaildtoCompleteDrift() {
+    show(SelectedPoint, false);
+    playCompleteSound();
+    show(driftmode_UI, false);
+    show(CheckpoinMode_UI, false);
+    show(FailPanel, true);
+    invoke("ShowAds", adDelaySeconds);
+}
+
+void GameController::drift2x() {
+    if (!spendDiamond()) return;
+    driftingVal += driftMultiplierStep;
+}
+
+void GameController::PlayAgainDriftMode() { StartDriftingMode(); }
+
+void GameController::DriftComplete() { engine::Log::info("Drifting........."); }
+
+// Helps ----------------------------------------------------------------------------------------
+
+bool GameController::spendDiamond() {
+    engine::PrefsStore& store = engine::PrefsStore::current();
+    if (store.getInt(keys::Diamonds) < 1) return false;
+    addToBalance(store, keys::Diamonds, -1);
+    UpdateDiamond();
+    return true;
+}
+
+void GameController::ResetCar() {
+    if (ResetCarTimeCheck) return;
+    ResetCarTimeCheck = true;
+    startSequence(ResetCarTime());
+    engine::GameObject* car = VehicleManagerScript::SelectedCar.get();
+    if (!car) return;
+    car->setActive(false);
+    if (auto* body = car->getComponent<engine::RigidBody>()) body->setVelocity(glm::vec3(0.0f));
+    oneplus = 1;
+    engine::Transform& pose = car->transform();
+    pose.setPosition(pose.position() + glm::vec3(0.0f, static_cast<float>(oneplus), 0.0f));
+    // The rotation's quaternion components read as Euler degrees: each lies in -1..1, so the
+    // car comes out within about a degree of upright, heading about rot degrees.
+    const glm::quat q = pose.rotation();
+    pose.setEulerAngles(glm::vec3(q.x, q.y + static_cast<float>(rot), q.z));
+    rot += 90;
+    car->setActive(true);
+    oneplus = 0;
+}
+
+engine::Sequence GameController::ResetCarTime() {
+    co_await engine::seconds(flipLockSeconds);
+    ResetCarTimeCheck = false;
+}
+
+void GameController::ResetCarLastPoint() {
+    MediationAdsManager* ads = MediationAdsManager::instance.get();
+    if (!ads || !ads->isRewardedVideoAvailable()) return;
+    ads->ShowRewardedVideo();
+    resetcarstatus = true;
+}
+
+void GameController::RespawnCar() {
+    DriftScript::isfinish = false;
+    if (ReviveButton) ReviveButton->interactable = true;
+    show(GameFailStuntPanel, false);
+    engine::GameObject* car = VehicleManagerScript::SelectedCar.get();
+    if (!car) return;
+    if (auto* body = car->getComponent<engine::RigidBody>()) body->setKinematic(false);
+    if (const engine::Transform* pose = lastCheckpointPosition.get()) placeCar(*pose);
+    else engine::Log::warning("GameController: no respawn point; the car stays where it is");
+}
+
+engine::Sequence GameController::CountDown() {
+    // A fail after a respawn starts a fresh offer; the countdown of the earlier fail stands
+    // down instead of cutting the new offer short.
+    const std::uint32_t run = ++countDownRun_;
+    for (int digit = reviveCountFrom; digit >= 0; --digit) {
+        write(counterText, std::to_string(digit));
+        co_await engine::seconds(1.0f);
+        if (run != countDownRun_) co_return;
+    }
+    if (ReviveButton) ReviveButton->interactable = false;
+    ShowAds();
+}
+
+void GameController::ShowAds() {
+    if (MediationAdsManager* ads = MediationAdsManager::instance.get()) ads->ShowInterstitial();
+    else engine::Log::info("GameController: no ad mediation wrapper; no interstitial");
+}
+
+void GameController::SkipCheckpoint() {
+    engine::GameObject* route = SelectedPoint.get();
+    engine::Transform* target = route ? route->transform().child(skipNo) : nullptr;
+    if (!target) {
+        engine::Log::warning("GameController: the running route has no checkpoint " + std::to_string(skipNo) +
+                             " to skip to");
+        return;
+    }
+    if (!spendDiamond()) return;
+    skipPointPos = target;
+    placeCar(*target);
+    if (++skipNo == skipsPerParkour) {
+        show(skipBtn, false);
+        skipNo = 0;
+    }
+}
+
+void GameController::Increase5Seconds() {
+    if (!spendDiamond()) return;
+    currentTime += timeBonusSeconds;
+}
+
+void GameController::DoubleCash() {
+    // Repeated doubling stops at the 32-bit limit instead of wrapping round.
+    checkPointCash = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{checkPointCash} * 2, INT32_MIN, INT32_MAX));
+    UpdateTotalGameCash(checkPointCash);
+}
+
+void GameController::LeaveCurrentLevel() { show(AllCheckPoints, true); }
 
 engine::Sequence GameController::BonusCashRoutine() {
     show(bonusCash, true);

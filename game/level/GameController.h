@@ -3,12 +3,18 @@
 // time trial, checkpoint run, drift run); accepting one picks a route under
 // "CheckPointsLevels" and puts the car at its start; the car's contact handler advances the
 // route and calls the completion routines here, which pay the bonuses at once and count the
-// reward up on the task-complete panel one second later. The running task's state lives in
-// class-wide values that the contact handler and the drift sampling read and write directly.
+// reward up on the task-complete panel one second later. Fail volumes open a fail panel with a
+// six-second revive offer paid by a rewarded video; the time trial's clock and the drift
+// display run in the per-frame step; paid helps (skip, time bonus, drift multiplier) cost a
+// diamond each. The running task's state lives in class-wide values that the contact handler,
+// the drift sampling and the rewarded-video routing read and write directly.
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -23,6 +29,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class NetworkAdsManager;
 
 class GameController : public engine::Behaviour {
 public:
@@ -100,6 +108,7 @@ public:
     int skipNo = 0;
     engine::Ref<engine::GameObject> skipBtn;
     int currentCashVal = 0;
+    engine::Ref<NetworkAdsManager> NetworkAds;  ///< the ad network wrapper, found at start
     engine::Ref<engine::AudioSource> GameSound;
     engine::Ref<engine::AudioSource> DriftSound;
     engine::Ref<engine::AudioSource> DiamondSound;
@@ -118,6 +127,9 @@ public:
     /// Scene start: resets the visit's counters and task flags, publishes instence and shows
     /// the balances.
     void start() override;
+    /// Per frame: the drift display while a drift run has been started, the time-trial clock
+    /// while a time trial has been started.
+    void update() override;
 
     // Offer and withdraw (called by the contact handler) --------------------------------------
     void ShowStuntMode();
@@ -177,6 +189,64 @@ public:
     /// Pays newcash into "GameScore" (not "Best") and counts the city cash total up.
     void UpdateTotalGameCash(int newcash);
 
+    // Stunt and parkour -----------------------------------------------------------------------
+    /// A fail volume or a bomb: opens the fail panel and starts its six-second revive offer.
+    void FailetoStunt();
+    /// Leaves the running stunt (car back at carPosition) and returns to free driving: city
+    /// music, mode volumes and the normal drift multiplier come back whatever task ran.
+    void StuntModeComplete();
+    /// Prepares a replay of the stunt: counter to 0, standard handling, all-wheel drive.
+    void PlayAgainLevelsMode();
+
+    // Time trial --------------------------------------------------------------------------------
+    /// The clock's "minutes:seconds:tenths" text, each field at least two digits; the tenths
+    /// field is rounded, so it reads 00 to 10 (9.96 s shows 00:09:10). A member so that tools
+    /// reach it by name like the other operations.
+    std::string FormatTime(float time);
+    /// The time-out: hides the route and the displays, shows the time-out panel and requests an
+    /// interstitial 1 s later.
+    void FaildtoCompleteTime();
+    /// Starts the time trial again on the current route.
+    void PlayTimeModeAgain();
+
+    // Drift run ---------------------------------------------------------------------------------
+    /// The drift run ended below its target: hides the route and displays, shows the drift
+    /// failure panel and requests an interstitial 1 s later.
+    void FaildtoCompleteDrift();
+    /// Buys two more drift multiplier points for one diamond (1, 3, 5, ...).
+    void drift2x();
+    /// Starts the drift run again on the current route.
+    void PlayAgainDriftMode();
+    /// Writes "Drifting........." to the log.
+    void DriftComplete();
+
+    // Helps -------------------------------------------------------------------------------------
+    /// Flips the car upright one unit higher where it is, turning it to the next heading of
+    /// rot; locked for 1 s after each flip.
+    void ResetCar();
+    /// Clears the flip lock 1 s after a flip.
+    engine::Sequence ResetCarTime();
+    /// The revive offer: shows a rewarded video of the ad mediation service when one is
+    /// available and marks the respawn as pending; otherwise does nothing.
+    void ResetCarLastPoint();
+    /// The paid respawn: clears the fail state, closes the fail panel and puts the car at the
+    /// last checkpoint touched, standing still.
+    void RespawnCar();
+    /// The revive countdown: 5 to 0, one digit a second, then the revive offer is switched off
+    /// and an interstitial is requested.
+    engine::Sequence CountDown();
+    /// Asks the ad mediation service for an interstitial.
+    void ShowAds();
+    /// Parkour skip for one diamond: the car goes to the route's checkpoint skipNo (the first
+    /// three in turn); the skip control hides after the third.
+    void SkipCheckpoint();
+    /// Ten more seconds of time trial for one diamond.
+    void Increase5Seconds();
+    /// Doubles checkPointCash and pays it into "GameScore" with the city total counting up.
+    void DoubleCash();
+    /// Shows the mode volumes again; the running task is left as it is.
+    void LeaveCurrentLevel();
+
     /// Shows the first-completion banner for 4 s.
     engine::Sequence BonusCashRoutine();
     /// Shows the milestone banner for 4 s.
@@ -200,7 +270,20 @@ private:
     void showCheckpointCount();
     void playCompleteSound();
 
+    /// Writes the drift sample and score; freezes the score in green once the target is met.
+    void updateDriftDisplay();
+    /// Counts the time trial down by the frame's game time and ends it at 0, once.
+    void updateClock();
+    /// Takes one diamond and refreshes the diamond total; false (nothing spent) without one.
+    bool spendDiamond();
+    /// Deactivates the car, stops it, puts it at pose and activates it again.
+    static void placeCar(const engine::Transform& pose);
+
     int driftReward_ = 0;  // reward of the drift run whose panel is counting up
+    std::uint32_t countDownRun_ = 0;  // the latest fail's countdown; earlier ones stand down
+    // The drift texts' scene colours, restored when a drift run starts after a green one.
+    engine::Color driftAddColor_{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color totalDriftColor_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace game

@@ -149,6 +149,22 @@ TEST_F(LifecycleTest, SurvivingObjectsOutliveASceneSwitch) {
     EXPECT_EQ(world.findObjectOfType<Recorder>(), &keeper);
 }
 
+TEST_F(LifecycleTest, ARootThatSurvivesLoadsFromItsAwakeSkipsNoOtherRoot) {
+    struct Keeper : Behaviour {
+        static void describe(ClassInfo<Keeper>&) {}
+        void awake() override { world().dontDestroyOnLoad(gameObject()); }
+    };
+    ClassRegistry::instance().add<Keeper>("Keeper");
+    Scene& scene = world.createScene("Next", 1);
+    world.createObject("keeper", nullptr, &scene).addComponent<Keeper>();
+    GameObject& next = world.createObject("next", nullptr, &scene);
+    next.addComponent<Recorder>().label = "next";
+    world.switchToScene(scene);
+    EXPECT_TRUE(next.activeInHierarchy());
+    EXPECT_THAT(calls, ElementsAre("next.awake", "next.onEnable"));
+    EXPECT_NE(world.find("keeper"), nullptr);
+}
+
 TEST_F(LifecycleTest, CallbacksMayDestroyAndCreateDuringUpdate) {
     struct Spawner : Behaviour {
         static void describe(ClassInfo<Spawner>&) {}

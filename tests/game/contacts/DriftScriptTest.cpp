@@ -184,16 +184,23 @@ TEST_F(DriftScriptTest, FailVolumesAndBombsActOnceUntilTheFailStateIsCleared) {
     GameObject& bomb = world.createObject("Bomb");
     bomb.setTag("bomb");
     bomb.transform().setPosition(glm::vec3(3.0f, 0.0f, 7.0f));
-    engine::LogCapture log;
     touch(finish);
+    EXPECT_TRUE(DriftScript::isfinish);
+    EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
+    EXPECT_EQ(gc->counterText->text, "5");
+    run(1.5f);
+    // A second fail would open a fresh offer at "5": neither the volume nor a bomb does now.
     touch(finish);
+    car->sendCollisionEnter(bomb);
+    EXPECT_EQ(gc->counterText->text, "4");
+
+    gc->RespawnCar();
+    EXPECT_FALSE(DriftScript::isfinish);
+    EXPECT_FALSE(gc->GameFailStuntPanel->activeSelf());
     car->sendCollisionEnter(bomb);
     EXPECT_TRUE(DriftScript::isfinish);
-    EXPECT_EQ(log.count("FailetoStunt"), 1);
-
-    DriftScript::isfinish = false;  // as a respawn does
-    car->sendCollisionEnter(bomb);
-    EXPECT_EQ(log.count("FailetoStunt"), 2);
+    EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
+    EXPECT_EQ(gc->counterText->text, "5");
     GameObject* blast = nullptr;
     world.forEachObject([&blast](GameObject& o) {
         if (o.name() == "Blast" && o.activeInHierarchy()) blast = &o;

@@ -12,6 +12,10 @@
 #include "engine/ui/UiClasses.h"
 #include "game/contacts/ContactsClasses.h"
 #include "game/level/LevelClasses.h"
+#include "game/menus/AdSettings.h"
+#include "game/menus/MediationAdsManager.h"
+#include "game/menus/MenuClasses.h"
+#include "game/menus/NetworkAdsManager.h"
 #include "game/vehicle/VehicleClasses.h"
 
 namespace city_test {
@@ -26,15 +30,31 @@ void CityFixture::SetUp() {
     game::registerVehicleClasses();
     game::registerLevelClasses();
     game::registerContactsClasses();
+    game::registerMenuClasses();
     ClassRegistry::instance().resetStaticFields();
     store.deleteAll();
     PrefsStore::makeCurrent(&store);
     Random::seed(7);
     physics = std::make_unique<PhysicsWorld>(world);
     tweens = std::make_unique<TweenSystem>(world);
+    adSettings.applicationId = "test.kerbside";
+    adSettings.adNetwork = {"network-app", "interstitial-unit", "video-unit", {"SIMULATOR"}};
+    adSettings.adMediation.applicationKey = "0a1b2c3d";
+    game::AdSettings::install(&adSettings);
+    network = std::make_unique<AdNetworkService>();
+    mediation = std::make_unique<AdMediationService>();
+    adsStep = std::make_unique<AdServicesStep>(*network, *mediation);
+    world.addSystem(*adsStep);
 }
 
 void CityFixture::TearDown() {
+    // Everything goes before the systems it reaches (the wrappers survive scene switches).
+    world.destroyAll();
+    world.removeSystem(*adsStep);
+    adsStep.reset();
+    mediation.reset();
+    network.reset();
+    game::AdSettings::install(nullptr);
     tweens.reset();
     physics.reset();
     PrefsStore::makeCurrent(nullptr);
@@ -140,6 +160,12 @@ void CityFixture::load() {
     GameObject& fail = make("GameFailStuntPanel", &canvas, false);
     gc->GameFailStuntPanel = &fail;
     gc->ReviveButton = &make("Revive", &fail).addComponent<Button>();
+    gc->counterText = makeText("Counter", fail);
+    gc->FailPanel = &make("FailPanel", &canvas, false);
+    gc->FailPanelTimeMode = &make("FailPanelTimeMode", &canvas, false);
+    gc->TimeText = makeText("Time", *gc->Timemode_UI);
+    gc->driftDistanceText = makeText("DriftDistance", *gc->driftmode_UI);
+    gc->driftAddText = makeText("DriftAdd", *gc->driftmode_UI);
     gc->envCash = &envCash;
     gc->Stunts = &stunts;
     gc->StuntPosition = &stuntPosition;
@@ -186,6 +212,9 @@ void CityFixture::load() {
     for (GameObject* c : cars) vehicles->Cars.emplace_back(c);
 
     camera = &make("CarCamera", nullptr).addComponent<CarCamera>();
+
+    make("MediationAdsManager", nullptr).addComponent<game::MediationAdsManager>();
+    make("NetworkAdsManager", nullptr).addComponent<game::NetworkAdsManager>();
 
     world.switchToScene(*scene_);
     world.frame(0.02f);

@@ -2,15 +2,20 @@
 // A small city built in code: the level driver with its panels and texts, 13 routes under
 // "CheckPointsLevels" (0-4 plain, 5-7 parkour courses, 8-12 stunt groups), the mode volumes
 // under "All_Check_Point", three cars with the contact handler and the vehicle set-up, a
-// vehicle camera, physics, value animation and an in-memory progress store.
+// vehicle camera, physics, value animation, an in-memory progress store, and the two ad
+// stand-ins advanced at each frame's end with the game's wrappers over them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdMediationService.h"
+#include "engine/ads/AdNetworkService.h"
+#include "engine/ads/BuildSettings.h"
 #include "engine/carphysics/CarCamera.h"
 #include "engine/carphysics/CarController.h"
+#include "engine/core/System.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -28,6 +33,22 @@ namespace city_test {
 inline const std::vector<int> routeCheckpoints{3, 4, 5, 6, 3, 2, 3, 4, 2, 2, 3, 3, 2};
 inline const std::vector<int> routeCash{100, 200, 300, 400, 500, 300, 350, 400, 600, 650, 700, 750, 800};
 
+/// Advances the ad stand-ins at the end of each frame, as the running game does, so their
+/// reports reach the wrappers at a frame boundary.
+class AdServicesStep final : public engine::System {
+public:
+    AdServicesStep(engine::AdNetworkService& network, engine::AdMediationService& mediation)
+        : network_(network), mediation_(mediation) {}
+    void frameEnd(float dt) override {
+        network_.advance(dt);
+        mediation_.advance(dt);
+    }
+
+private:
+    engine::AdNetworkService& network_;
+    engine::AdMediationService& mediation_;
+};
+
 class CityFixture : public ::testing::Test {
 public:
     void SetUp() override;
@@ -35,6 +56,8 @@ public:
 
     /// Builds the city (after the test has set up the store) and runs its first frame.
     void load();
+    /// Interstitials the ad mediation service has started showing (the level's interstitials).
+    int mediationInterstitials() const { return mediation->state().interstitial.shows; }
     /// Runs frames of 1/50 s for this many seconds of game time.
     void run(float seconds);
     /// The car's contact with a trigger volume, as the physics step reports it.
@@ -52,6 +75,12 @@ public:
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<engine::TweenSystem> tweens;
     engine::PrefsStore store;
+    /// The identifiers the wrappers start the services with.
+    engine::BuildSettings adSettings;
+    /// Configure them (fills, durations) before load(); the wrappers start them.
+    std::unique_ptr<engine::AdNetworkService> network;
+    std::unique_ptr<engine::AdMediationService> mediation;
+    std::unique_ptr<AdServicesStep> adsStep;
 
     game::GameController* gc = nullptr;
     game::VehicleManagerScript* vehicles = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/Animator.h"
+#include "game/menus/NetworkAdsManager.h"
 #include "game/state/Keys.h"
 #include "tests/game/level/CityFixture.h"
 
@@ -45,6 +46,8 @@ TEST_F(GameControllerTest, StartUpResetsTheVisitAndShowsTheBalances) {
     EXPECT_EQ(gc->lastNumber, 0);
     EXPECT_EQ(gc->rot, 90);
     EXPECT_EQ(gc->inst.get(), car->getComponent<engine::CarController>());
+    EXPECT_EQ(gc->NetworkAds.get(), game::NetworkAdsManager::instance.get());
+    EXPECT_TRUE(gc->NetworkAds);
     EXPECT_EQ(text(gc->totalCashText), "1234");
     EXPECT_EQ(text(gc->totalDiamondsText), "17");
 }

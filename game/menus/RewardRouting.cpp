@@ -1,0 +1,42 @@
+#include "game/menus/RewardRouting.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/level/GameController.h"
+
+namespace game {
+namespace {
+
+/// One pending reward: the flag its offer sets and the reward paid when it is served.
+struct PendingReward {
+    std::string_view flagName;
+    bool* flag;
+    void (*pay)();
+};
+
+/// Served first to last; an offer's row goes in at its place in this order.
+const std::array kPendingRewards{
+    PendingReward{"GameController.resetcarstatus", &GameController::resetcarstatus,
+                  [] {
+                      if (GameController* driver = GameController::instence.get()) driver->RespawnCar();
+                      else engine::Log::warning("Reward routing: no level driver to respawn the car");
+                  }},
+};
+
+}  // namespace
+
+std::string_view routeReward() {
+    for (const PendingReward& reward : kPendingRewards) {
+        if (!*reward.flag) continue;
+        *reward.flag = false;
+        engine::Log::info("Reward routing: serving " + std::string(reward.flagName));
+        reward.pay();
+        return reward.flagName;
+    }
+    engine::Log::info("Reward routing: no reward is pending");
+    return {};
+}
+
+}  // namespace game
