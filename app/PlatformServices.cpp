@@ -7,10 +7,14 @@ namespace app {
 PlatformServices::PlatformServices(engine::World& world, const std::filesystem::path& settingsFile,
                                    const std::string& databasePath)
     : world_(world), settings_(engine::BuildSettings::load(settingsFile)), gameServices_(databasePath) {
+    engine::BuildSettings::install(&settings_);
     world_.addSystem(*this);
 }
 
-PlatformServices::~PlatformServices() { world_.removeSystem(*this); }
+PlatformServices::~PlatformServices() {
+    world_.removeSystem(*this);
+    engine::BuildSettings::install(nullptr);
+}
 
 void PlatformServices::frameEnd(float dt) {
     network_.advance(dt);

@@ -80,4 +80,17 @@ BuildSettings BuildSettings::load(const std::filesystem::path& file) {
     return settings;
 }
 
+namespace {
+const BuildSettings* installedSettings = nullptr;
+}  // namespace
+
+void BuildSettings::install(const BuildSettings* settings) { installedSettings = settings; }
+
+const BuildSettings& BuildSettings::current() {
+    if (installedSettings) return *installedSettings;
+    static const BuildSettings empty{};
+    Log::warning("no build settings installed; the service identifiers read empty");
+    return empty;
+}
+
 }  // namespace engine

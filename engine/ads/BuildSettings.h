@@ -32,6 +32,12 @@ struct BuildSettings {
     /// and gives every setting empty; a setting that is missing or of the wrong type logs one
     /// line naming it and stays empty while the others are read.
     static BuildSettings load(const std::filesystem::path& file);
+
+    /// The settings the running game uses: installed by the runtime, or by a test (owned by
+    /// the caller, alive while installed; nullptr uninstalls). With none installed: empty
+    /// settings after one log line, so services refuse to start instead of using made-up ids.
+    static const BuildSettings& current();
+    static void install(const BuildSettings* settings);
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "engine/core/World.h"
-#include "game/menus/AdSettings.h"
+#include "engine/ads/BuildSettings.h"
 #include "game/menus/RewardRouting.h"
 
 namespace game {
@@ -131,7 +131,7 @@ void MediationAdsManager::EventsIntitialized() {
     });
 
     ads->setUserId("uniqueUserId");
-    const std::string& key = AdSettings::get().adMediation.applicationKey;
+    const std::string& key = engine::BuildSettings::current().adMediation.applicationKey;
     ads->initialize(key);
     ads->initialize(key, {engine::MediationAdUnit::RewardedVideo, engine::MediationAdUnit::Interstitial,
                           engine::MediationAdUnit::Banner});

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/menus/AdSettings.h"
+#include "engine/ads/BuildSettings.h"
 #include "game/menus/RewardRouting.h"
 
 namespace game {
@@ -43,7 +43,7 @@ engine::AdNetworkService* service() { return engine::AdNetworkService::currentOr
 }  // namespace
 
 void NetworkAdsManager::awake() {
-    if (engine::AdNetworkService* ads = service()) ads->initialize(AdSettings::get().adNetwork.applicationId);
+    if (engine::AdNetworkService* ads = service()) ads->initialize(engine::BuildSettings::current().adNetwork.applicationId);
     else log("no ad network service is running");
     if (instance && !isLiveInstance()) {
         log("a wrapper is live already; removing this copy");
@@ -84,7 +84,7 @@ void NetworkAdsManager::RequestInterstitial() {
         .onAdClosed = logged("HandleAdClosed event received"),
         .onAdLeavingApplication = logged("HandleAdLeavingApplication event received"),
     });
-    ads->loadInterstitial(AdSettings::get().adNetwork.interstitialAdUnitId, createAdRequest());
+    ads->loadInterstitial(engine::BuildSettings::current().adNetwork.interstitialAdUnitId, createAdRequest());
 }
 
 void NetworkAdsManager::RequestCalls() {
@@ -114,14 +114,14 @@ void NetworkAdsManager::RequestCalls() {
 
 void NetworkAdsManager::RequestRewardBasedVideo() {
     if (engine::AdNetworkService* ads = service())
-        ads->loadRewardedVideo(createAdRequest(), AdSettings::get().adNetwork.rewardedVideoAdUnitId);
+        ads->loadRewardedVideo(createAdRequest(), engine::BuildSettings::current().adNetwork.rewardedVideoAdUnitId);
     else log("no ad network service is running; no rewarded video requested");
 }
 
 engine::AdRequest NetworkAdsManager::createAdRequest() const {
     using namespace std::chrono;
     return engine::AdRequest{
-        .testDevices = AdSettings::get().adNetwork.testDevices,
+        .testDevices = engine::BuildSettings::current().adNetwork.testDevices,
         .keywords = {"game"},
         .gender = 1,
         .birthday = year_month_day{year{1985}, January, day{1}},

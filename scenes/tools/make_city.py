@@ -26,11 +26,12 @@ def yaw_towards(a, b):
 
 
 def to_local(origin, yaw, point):
-    """A world point on the ground as seen from a pose at origin (x, z) turned by yaw."""
+    """A world point at car height as seen from a pose at origin (x, z) turned by yaw, itself
+    at car height: checkpoints stand where a respawned or skipping car is put."""
     dx, dz = point[0] - origin[0], point[1] - origin[1]
     r = math.radians(yaw)
     # Adding 0.0 turns a rounded -0.0 into 0.0.
-    return [round(dx * math.cos(r) - dz * math.sin(r), 3) + 0.0, round(-CAR_HEIGHT, 3),
+    return [round(dx * math.cos(r) - dz * math.sin(r), 3) + 0.0, 0.0,
             round(dx * math.sin(r) + dz * math.cos(r), 3) + 0.0]
 
 
@@ -81,7 +82,8 @@ ROUTES = [
     {"start": (-160, 120), "heading": 180,
      "points": [(-160, 70), (-160, 10), (-160, -40), (-160, -80), (-120, -80), (-80, -80), (-80, -120), (-80, -150)]},
 ]
-# Parkour routes 5-7: gates along one street each.
+# Parkour routes 5-7: gates along one street each. A gate object's pose is the spot 4 m before
+# its posts where a paid skip puts the car, facing through the gate.
 PARKOUR = [
     {"start": (-150, 0), "heading": 90, "points": [(-110, 0), (-60, 0), (-20, 0), (30, 0), (70, 0), (120, 0)]},
     {"start": (160, -150), "heading": 0, "points": [(160, -110), (160, -50), (160, 10), (160, 60), (160, 120)]},
@@ -294,9 +296,11 @@ def set_active(path, on):
     return {"target": path, "component": "GameObject", "method": "SetActive", "arg": on}
 
 
-def button(name, caption, pos, clicks, size=(320, 110)):
+def button(name, caption, pos, clicks, size=(320, 110), anchor=(0.5, 0.5)):
     return inst("TextButton.json", name, overrides=[
-        {"path": "", "component": "RectTransform", "fields": {"anchoredPosition": list(pos), "sizeDelta": list(size)}},
+        {"path": "", "component": "RectTransform",
+         "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
+                    "sizeDelta": list(size)}},
         {"path": "", "component": "Button", "fields": {"onClick": clicks}},
         {"path": "Caption", "component": "Text", "fields": {"text": caption}}])
 
@@ -318,17 +322,27 @@ def panel(name, children, size=(1300, 800), color=(0.05, 0.07, 0.12, 0.9), activ
 
 def canvas():
     top_left, top_right, top = (0, 1), (1, 1), (0.5, 1)
+    bottom_left, bottom_right = (0, 0), (1, 0)
     hud = obj("HUD", children=[
         label("TotalCash", "0", (260, -60), anchor=top_left),
-        label("TotalDiamonds", "0", (-260, -60), anchor=top_right)])
+        label("TotalDiamonds", "0", (-260, -60), anchor=top_right),
+        # Flips the car back onto its wheels where it stands.
+        button("Flip", "FLIP", (220, 120), [call("ResetCar")], anchor=bottom_left),
+        # Brings the mode volumes back; a running task goes on.
+        button("Modes", "TASKS", (220, 260), [call("LeaveCurrentLevel")], anchor=bottom_left)])
     checkpoint_ui = obj("CheckpoinMode_UI", children=[
         label("CountCaption", "CHECKPOINTS", (0, -60), anchor=top),
         label("Count", "0 / 0", (0, -140), anchor=top, font=64)], active=False)
-    time_ui = obj("Timemode_UI", children=[label("Time", "00:00", (0, -230), anchor=top, font=64)], active=False)
+    time_ui = obj("Timemode_UI", children=[
+        label("Time", "00:00", (0, -230), anchor=top, font=64),
+        # Ten more seconds for a diamond.
+        button("AddTime", "+10 S", (-220, 120), [call("Increase5Seconds")], anchor=bottom_right)], active=False)
     drift_ui = obj("driftmode_UI", children=[
         label("DriftDistance", "0", (0, -230), anchor=top, font=64),
         label("DriftAdd", "0", (-200, -320), anchor=top),
-        label("TotalDrift", "0", (200, -320), anchor=top)], active=False)
+        label("TotalDrift", "0", (200, -320), anchor=top),
+        # Two more drift multiplier points for a diamond.
+        button("Drift2x", "DRIFT +2X", (-220, 120), [call("drift2x")], anchor=bottom_right)], active=False)
     offers = [
         offer_panel("stuntPanel", "STUNT", "REWARD", "", "StartStuntMode",
                     ("ChangeStuntTarget", "ShowStuntMode"), "HideStuntMode"),
@@ -347,24 +361,42 @@ def canvas():
         label("RewardCash", "0", (250, 120), font=64),
         label("TotalCaption", "TOTAL", (-250, 0)),
         label("TotalCash", "0", (250, 0), font=64),
-        button("Continue", "CONTINUE", (0, -280),
-               [set_active("Canvas/GameCompletePanel", False), set_active("All_Check_Point", True)])])
+        # Back to free driving, out of a stunt's park; the doubling is offered again on the next
+        # panel.
+        button("Continue", "CONTINUE", (250, -280),
+               [set_active("Canvas/GameCompletePanel", False), call("StuntModeComplete"),
+                set_active("Canvas/GameCompletePanel/DoubleCash", True)]),
+        # Pays the reward twice more, once a panel: the button goes when used.
+        button("DoubleCash", "DOUBLE CASH", (-250, -280),
+               [call("DoubleCash"), set_active("Canvas/GameCompletePanel/DoubleCash", False)])])
+    # Leaving a failed stunt or parkour: the count back to 0 with the standard handling, out of a
+    # stunt's park (rear-wheel drive again), the city as it is between tasks.
+    leave_task = [call("PlayAgainLevelsMode"), call("StuntModeComplete"), set_active("Canvas/CheckpoinMode_UI", False),
+                  set_active("Canvas/SkipButton", False), set_active("EnvCash", True)]
     fail_stunt = panel("GameFailStuntPanel", [
         label("Title", "FAILED", (0, 300), size=(1000, 100), font=72),
-        label("Counter", "6", (0, 120), font=96),
-        inst("TextButton.json", "Revive", overrides=[
-            {"path": "", "component": "RectTransform", "fields": {"anchoredPosition": [0, -100]}},
-            {"path": "Caption", "component": "Text", "fields": {"text": "REVIVE"}}])])
-    fail_time = panel("FailPanelTimeMode", [label("Title", "TIME UP", (0, 300), size=(1000, 100), font=72)])
-    fail_drift = panel("FailPanel", [label("Title", "NOT ENOUGH DRIFT", (0, 300), size=(1000, 100), font=72)])
+        label("Counter", "5", (0, 120), font=96),
+        # The revive offer: a rewarded video respawns the car at the last checkpoint.
+        button("Revive", "REVIVE", (0, -100), [call("ResetCarLastPoint")]),
+        button("Leave", "LEAVE", (0, -280), [set_active("Canvas/GameFailStuntPanel", False)] + leave_task)])
+    fail_time = panel("FailPanelTimeMode", [
+        label("Title", "TIME UP", (0, 300), size=(1000, 100), font=72),
+        button("Retry", "TRY AGAIN", (-250, -280),
+               [set_active("Canvas/FailPanelTimeMode", False), call("PlayTimeModeAgain")]),
+        button("Leave", "LEAVE", (250, -280),
+               [set_active("Canvas/FailPanelTimeMode", False), call("LeaveCurrentLevel")])])
+    fail_drift = panel("FailPanel", [
+        label("Title", "NOT ENOUGH DRIFT", (0, 300), size=(1000, 100), font=72),
+        button("Retry", "TRY AGAIN", (-250, -280), [set_active("Canvas/FailPanel", False), call("PlayAgainDriftMode")]),
+        # Leaving restores the city music and the normal drift multiplier.
+        button("Leave", "LEAVE", (250, -280), [set_active("Canvas/FailPanel", False), call("StuntModeComplete")])])
     bonus_cash = panel("BonusCash", [label("Amount", "+1000", (0, 0), font=64)], size=(700, 160),
                        color=(0.1, 0.5, 0.1, 0.9))
     bonus_diamonds = panel("BonusDiamonds", [label("Amount", "10", (0, 0), font=64)], size=(700, 160),
                            color=(0.1, 0.3, 0.6, 0.9))
-    skip = inst("TextButton.json", "SkipButton", active=False, overrides=[
-        {"path": "", "component": "RectTransform",
-         "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-220, 120]}},
-        {"path": "Caption", "component": "Text", "fields": {"text": "SKIP"}}])
+    # The parkour's paid skip: one diamond moves the car to one of the route's first three gates.
+    skip = button("SkipButton", "SKIP", (-220, 120), [call("SkipCheckpoint")], anchor=bottom_right)
+    skip["active"] = False
     flash = obj("FlashImage", [rect(size=(0, 0)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "raycastTarget": False}}],
                 active=False)
     flash["components"][0]["fields"].update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
@@ -463,6 +495,9 @@ def scene():
         sounds(),
         canvas(),
         game_controller(),
+        # The two ad wrappers; the first of each the game creates lives for the whole run, a copy
+        # in a later load of the city removes itself.
+        obj("AdsManagers", [{"type": "MediationAdsManager"}, {"type": "NetworkAdsManager"}]),
     ]
     return {"objects": objects}
 

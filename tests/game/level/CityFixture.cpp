@@ -12,7 +12,7 @@
 #include "engine/ui/UiClasses.h"
 #include "game/contacts/ContactsClasses.h"
 #include "game/level/LevelClasses.h"
-#include "game/menus/AdSettings.h"
+#include "engine/ads/BuildSettings.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/menus/MenuClasses.h"
 #include "game/menus/NetworkAdsManager.h"
@@ -40,7 +40,7 @@ void CityFixture::SetUp() {
     adSettings.applicationId = "test.kerbside";
     adSettings.adNetwork = {"network-app", "interstitial-unit", "video-unit", {"SIMULATOR"}};
     adSettings.adMediation.applicationKey = "0a1b2c3d";
-    game::AdSettings::install(&adSettings);
+    engine::BuildSettings::install(&adSettings);
     network = std::make_unique<AdNetworkService>();
     mediation = std::make_unique<AdMediationService>();
     adsStep = std::make_unique<AdServicesStep>(*network, *mediation);
@@ -54,7 +54,7 @@ void CityFixture::TearDown() {
     adsStep.reset();
     mediation.reset();
     network.reset();
-    game::AdSettings::install(nullptr);
+    engine::BuildSettings::install(nullptr);
     tweens.reset();
     physics.reset();
     PrefsStore::makeCurrent(nullptr);

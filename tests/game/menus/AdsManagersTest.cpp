@@ -17,7 +17,7 @@
 #include "engine/ui/UiClasses.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelClasses.h"
-#include "game/menus/AdSettings.h"
+#include "engine/ads/BuildSettings.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/menus/MenuClasses.h"
 #include "game/menus/NetworkAdsManager.h"
@@ -65,7 +65,7 @@ protected:
         game::registerMenuClasses();
         ClassRegistry::instance().resetStaticFields();
         PrefsStore::makeCurrent(&store);
-        game::AdSettings::install(&settings);
+        engine::BuildSettings::install(&settings);
         configure([](AdServiceConfig&) {});
         world.addSystem(adsStep);
     }
@@ -73,7 +73,7 @@ protected:
     void TearDown() override {
         world.destroyAll();
         world.removeSystem(adsStep);
-        game::AdSettings::install(nullptr);
+        engine::BuildSettings::install(nullptr);
         PrefsStore::makeCurrent(nullptr);
     }
 
@@ -220,7 +220,7 @@ TEST_F(AdsManagersTest, ServicesStartWithTheIdentifiersOfTheBuildSettings) {
 }
 
 TEST_F(AdsManagersTest, WithoutBuildSettingsNothingStartsAndNothingLoads) {
-    game::AdSettings::install(nullptr);
+    engine::BuildSettings::install(nullptr);
     LogCapture log;
     addWrappers();
     run(0.5f);

@@ -54,14 +54,19 @@ bool RouteDriver::drive(const engine::GameObject& route) {
     if ((bendAtTarget > 45.0f && distance < brakingDistance) || std::fabs(turnNow) > 30.0f) wanted = cornerKmh;
 
     const float speed = car_.speed();
+    if (driftCorners && std::fabs(turnNow) > driftTurnDegrees && speed > driftKmh) {
+        setControls(0.6f, 0.0f, turnNow > 0.0f ? 1.0f : -1.0f, 1.0f);
+        return true;
+    }
     const float throttle = speed < wanted ? std::clamp((wanted - speed) / 10.0f, 0.3f, 1.0f) : 0.0f;
     const float brake = speed > wanted + 4.0f ? 1.0f : 0.0f;
     setControls(throttle, brake, std::clamp(turnNow / 25.0f, -1.0f, 1.0f));
     return true;
 }
 
-void RouteDriver::setControls(float throttle, float brake, float steer) {
+void RouteDriver::setControls(float throttle, float brake, float steer, float handbrake) {
     engine::CarInputs in;
+    in.handbrake = handbrake;
     in.throttle = throttle;
     in.brake = brake;
     in.steer = steer;

@@ -14,7 +14,7 @@ namespace city_test {
 
 using engine::GameObject;
 
-CityGame::CityGame(std::uint32_t seed) {
+CityGame::CityGame(std::uint32_t seed, const BeforeStart& beforeStart) {
     engine::ClassRegistry::instance().resetStaticFields();
     app::Options options;
     options.headless = true;
@@ -23,6 +23,7 @@ CityGame::CityGame(std::uint32_t seed) {
     options.scene = "City";
     // The data root comes from KERBSIDE_ROOT, which the test runner points at the source tree.
     runtime_ = std::make_unique<app::GameRuntime>(options);
+    if (beforeStart) beforeStart(*runtime_);
     loaded_ = runtime_->start();
 }
 
@@ -76,26 +77,40 @@ void CityGame::placeCarAt(const GameObject& spot) {
 
 void CityGame::placeCarAtSpawn() { placeCarAt(at("CarPosition")); }
 
-bool CityGame::passRouteByTeleport() {
+bool CityGame::startTask(std::string_view volume, std::string_view panel) {
+    placeCarAtSpawn();
+    placeCarAt(at("All_Check_Point/" + std::string(volume)));
+    if (!at(panel).activeSelf()) {
+        ADD_FAILURE() << panel << " was not offered";
+        return false;
+    }
+    return click(std::string(panel) + "/Accept");
+}
+
+bool CityGame::passCheckpointsByTeleport(int from, int to) {
     GameObject* route = game::GameController::SelectedPoint.get();
     if (!route) return false;
-    const int count = route->transform().childCount();
-    for (int i = 0; i < count; ++i) {
-        GameObject& checkpoint = route->transform().child(i)->gameObject();
-        if (!checkpoint.activeInHierarchy()) {
+    for (int i = from; i < to; ++i) {
+        engine::Transform* slot = route->transform().child(i);
+        if (!slot || !slot->gameObject().activeInHierarchy()) {
             ADD_FAILURE() << "checkpoint " << i << " of " << route->name() << " is not open";
             return false;
         }
         // A parkour gate is touched through its trigger child.
-        engine::Transform* trigger = checkpoint.transform().find("Trigger");
+        engine::Transform* trigger = slot->find("Trigger");
         const int before = game::GameController::currentPoint;
-        placeCarAt(trigger ? trigger->gameObject() : checkpoint);
+        placeCarAt(trigger ? trigger->gameObject() : slot->gameObject());
         if (game::GameController::currentPoint != before + 1) {
             ADD_FAILURE() << "checkpoint " << i << " of " << route->name() << " did not count";
             return false;
         }
     }
     return true;
+}
+
+bool CityGame::passRouteByTeleport() {
+    GameObject* route = game::GameController::SelectedPoint.get();
+    return route && passCheckpointsByTeleport(0, route->transform().childCount());
 }
 
 }  // namespace city_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,10 @@ namespace city_test {
 /// A fresh process state and a runtime running "City".
 class CityGame {
 public:
-    explicit CityGame(std::uint32_t seed = 1);
+    /// Runs on the runtime before the city loads, e.g. to configure the ad stand-ins.
+    using BeforeStart = std::function<void(app::GameRuntime&)>;
+
+    explicit CityGame(std::uint32_t seed = 1, const BeforeStart& beforeStart = {});
     ~CityGame();
 
     /// True when the scene loaded; the load's fault messages otherwise.
@@ -67,8 +71,14 @@ public:
         return done();
     }
 
-    /// Passes every checkpoint of the running task's route in order by putting the car on each
-    /// one that is open; false when a checkpoint did not open or count.
+    /// Offers the task of a mode volume ("All_Check_Point/<volume>") from the spawn and taps
+    /// START on its panel; false when the panel was not offered or did not act.
+    bool startTask(std::string_view volume, std::string_view panel);
+
+    /// Passes checkpoints from..to-1 of the running task's route in order by putting the car on
+    /// each (a parkour gate's trigger); false when one was not open or did not count.
+    bool passCheckpointsByTeleport(int from, int to);
+    /// Passes every checkpoint of the running task's route.
     bool passRouteByTeleport();
 
 private:

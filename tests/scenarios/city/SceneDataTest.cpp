@@ -15,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"
+#include "game/menus/MediationAdsManager.h"
+#include "game/menus/NetworkAdsManager.h"
 #include "game/vehicle/VehicleManagerScript.h"
 
 namespace city_test {
@@ -150,6 +152,54 @@ TEST_F(CitySceneData, EveryOfferPanelCanBeAcceptedRedrawnAndClosed) {
         EXPECT_EQ(methods(std::string(p.path) + "/Redraw"), p.redraw);
         EXPECT_THAT(methods(std::string(p.path) + "/Close"), ::testing::ElementsAre(p.close));
     }
+}
+
+TEST_F(CitySceneData, EveryHelpAndEveryEndOfTaskControlIsBound) {
+    // Each control and the level driver's operations it calls, in order.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> controls = {
+        {"Canvas/HUD/Flip", {"ResetCar"}},
+        {"Canvas/HUD/Modes", {"LeaveCurrentLevel"}},
+        {"Canvas/Timemode_UI/AddTime", {"Increase5Seconds"}},
+        {"Canvas/driftmode_UI/Drift2x", {"drift2x"}},
+        {"Canvas/SkipButton", {"SkipCheckpoint"}},
+        {"Canvas/GameCompletePanel/Continue", {"StuntModeComplete"}},
+        {"Canvas/GameCompletePanel/DoubleCash", {"DoubleCash"}},
+        {"Canvas/GameFailStuntPanel/Revive", {"ResetCarLastPoint"}},
+        {"Canvas/GameFailStuntPanel/Leave", {"PlayAgainLevelsMode", "StuntModeComplete"}},
+        {"Canvas/FailPanelTimeMode/Retry", {"PlayTimeModeAgain"}},
+        {"Canvas/FailPanelTimeMode/Leave", {"LeaveCurrentLevel"}},
+        {"Canvas/FailPanel/Retry", {"PlayAgainDriftMode"}},
+        {"Canvas/FailPanel/Leave", {"StuntModeComplete"}},
+    };
+    for (const auto& [path, expected] : controls) {
+        std::vector<std::string> calls;
+        for (const engine::Binding& b : game->at(path).getComponent<engine::Button>()->onClick) {
+            if (!b.component) continue;  // showing and hiding panels
+            EXPECT_EQ(b.target.get(), &game->at("GameController")) << path;
+            calls.push_back(b.method->name);
+        }
+        EXPECT_EQ(calls, expected) << path;
+    }
+    EXPECT_EQ(game->controller().ReviveButton.get(), game->at("Canvas/GameFailStuntPanel/Revive").getComponent<engine::Button>());
+    EXPECT_EQ(game->controller().skipBtn.get(), &game->at("Canvas/SkipButton"));
+}
+
+TEST_F(CitySceneData, HoldsOneOfEachAdWrapperForTheWholeRun) {
+    ASSERT_NE(game::MediationAdsManager::instance.get(), nullptr);
+    ASSERT_NE(game::NetworkAdsManager::instance.get(), nullptr);
+    EXPECT_EQ(&game::MediationAdsManager::instance->gameObject(), &game::NetworkAdsManager::instance->gameObject());
+    EXPECT_EQ(game->world().findObjectsOfType<game::MediationAdsManager>().size(), 1u);
+    EXPECT_EQ(game->controller().NetworkAds.get(), game::NetworkAdsManager::instance.get());
+
+    // Coming back to the city: its copies of the wrappers remove themselves.
+    const auto* mediation = game::MediationAdsManager::instance.get();
+    ASSERT_TRUE(game->runtime().scenes().loadNow("City"));
+    game->run(0.1);
+    EXPECT_EQ(game::MediationAdsManager::instance.get(), mediation);
+    EXPECT_EQ(game->world().findObjectsOfType<game::MediationAdsManager>().size(), 1u);
+    EXPECT_EQ(game->world().findObjectsOfType<game::NetworkAdsManager>().size(), 1u);
+    EXPECT_EQ(game->controller().NetworkAds.get(), game::NetworkAdsManager::instance.get());
+    EXPECT_NE(game::VehicleManagerScript::SelectedCar.get(), nullptr);
 }
 
 }  // namespace

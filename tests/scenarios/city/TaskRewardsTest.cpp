@@ -34,11 +34,8 @@ struct StoreTrace {
 /// Offers the task of a mode volume, accepts it on its panel and returns the reward the panel
 /// showed.
 int acceptTask(CityGame& g, const std::string& volume, const std::string& panel) {
-    g.placeCarAtSpawn();
-    g.placeCarAt(g.at("All_Check_Point/" + volume));
-    EXPECT_TRUE(g.at(panel).activeSelf()) << panel << " is offered";
+    EXPECT_TRUE(g.startTask(volume, panel));
     const int reward = std::stoi(g.text(panel + "/Reward"));
-    EXPECT_TRUE(g.click(panel + "/Accept"));
     EXPECT_FALSE(g.at(panel).activeSelf());
     EXPECT_FALSE(g.at("All_Check_Point").activeSelf()) << "the mode volumes are hidden while a task runs";
     return reward;
