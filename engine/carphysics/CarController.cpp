@@ -325,21 +325,7 @@ CarTuning CarController::tuning() const {
     t.gearShiftingThreshold = gearShiftingThreshold_;
     t.clutchThreshold = clutchThreshold_;
     t.drivetrain = drivetrain_;
-    t.counterSteering = counterSteering;
-    t.abs = abs;
-    t.esp = esp;
-    t.tcs = tcs;
-    t.steeringHelper = steeringHelper;
-    t.steeringHelperLinearStrength = steeringHelperLinearStrength;
-    t.steeringHelperAngularStrength = steeringHelperAngularStrength;
-    t.nos = nos;
-    t.turbo = turbo;
-    t.exhaustFlame = exhaustFlame;
-    t.steeringSensitivity = steeringSensitivity;
-    t.revLimiter = revLimiter;
-    t.clutchMargin = clutchMargin;
-    t.headlightsColor = headlightsColor;
-    t.wheelsSmokeColor = wheelsSmokeColor;
+    static_cast<CarOptions&>(t) = *this;
     return t;
 }
 
@@ -361,21 +347,9 @@ void CarController::applyTuning(const CarTuning& t) {
     setGearShiftingThreshold(t.gearShiftingThreshold);
     setClutchThreshold(t.clutchThreshold);
     setDrivetrain(t.drivetrain);
-    counterSteering = t.counterSteering;
-    abs = t.abs;
-    esp = t.esp;
-    tcs = t.tcs;
-    steeringHelper = t.steeringHelper;
+    static_cast<CarOptions&>(*this) = t;
     steeringHelperLinearStrength = std::clamp(finiteOr(t.steeringHelperLinearStrength, 0.0f), 0.0f, 1.0f);
     steeringHelperAngularStrength = std::clamp(finiteOr(t.steeringHelperAngularStrength, 0.0f), 0.0f, 1.0f);
-    nos = t.nos;
-    turbo = t.turbo;
-    exhaustFlame = t.exhaustFlame;
-    steeringSensitivity = t.steeringSensitivity;
-    revLimiter = t.revLimiter;
-    clutchMargin = t.clutchMargin;
-    headlightsColor = t.headlightsColor;
-    wheelsSmokeColor = t.wheelsSmokeColor;
 }
 
 void CarController::setFrontCambers(float degrees) {

@@ -32,7 +32,8 @@ enum class HandlingPreset { Standard = 0, Drift = 1 };
 /// Which on-screen control scheme steers the car on a phone.
 enum class MobileControlScheme { TouchButtons = 0, Tilt = 1, SteeringWheel = 2 };
 
-class CarController : public Behaviour {
+/// The switches and colours (abs, esp, nos, ... headlightsColor) are the CarOptions members.
+class CarController : public Behaviour, public CarOptions {
 public:
     static void describe(ClassInfo<CarController>& c);
 
@@ -77,8 +78,6 @@ public:
     float nitroRefillRate = 0.1f;         ///< reserve regained per second off the button
     bool useDamage = true;
     bool repairNow = false;               ///< a repair request; cleared when done
-    Color headlightsColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Color wheelsSmokeColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool previewSmoke = false;
     bool previewExhaustFlame = false;
 
@@ -168,19 +167,6 @@ public:
     /// Switches the steering helper on with both strengths at value (kept within 0..1).
     void setSteeringHelperStrength(float value);
 
-    bool counterSteering = true;
-    bool abs = true;
-    bool esp = false;
-    bool tcs = true;
-    bool steeringHelper = true;
-    float steeringHelperLinearStrength = 0.1f;
-    float steeringHelperAngularStrength = 0.1f;
-    bool steeringSensitivity = true;
-    bool nos = true;
-    bool turbo = false;
-    bool exhaustFlame = false;
-    bool revLimiter = true;
-    bool clutchMargin = false;
 
     /// Saves the tuning to tuningStorage under this object's name; false (logged) without one.
     bool saveTuning() const;

@@ -18,7 +18,27 @@ std::string_view drivetrainName(Drivetrain mode);
 /// The drivetrain a saved name stands for; nothing for any other text.
 std::optional<Drivetrain> drivetrainFromName(std::string_view name);
 
-struct CarTuning {
+/// The switches and colours of a car: the car controller runs with them, and the saved tuning
+/// carries them, so both derive from this one struct.
+struct CarOptions {
+    bool counterSteering = true;
+    bool abs = true;
+    bool esp = false;
+    bool tcs = true;
+    bool steeringHelper = true;
+    float steeringHelperLinearStrength = 0.1f;
+    float steeringHelperAngularStrength = 0.1f;
+    bool nos = true;
+    bool turbo = false;
+    bool exhaustFlame = false;
+    bool steeringSensitivity = true;
+    bool revLimiter = true;
+    bool clutchMargin = false;
+    Color headlightsColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color wheelsSmokeColor{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+struct CarTuning : CarOptions {
     float frontCamber = 0.0f;               ///< degrees
     float rearCamber = 0.0f;                ///< degrees
     float frontSuspensionDistance = 0.2f;   ///< m
@@ -35,21 +55,6 @@ struct CarTuning {
     float gearShiftingThreshold = 0.85f;    ///< share of the rev range at which to change up
     float clutchThreshold = 0.3f;           ///< clutch inertia: how slowly the clutch bites
     Drivetrain drivetrain = Drivetrain::RearWheel;
-    bool counterSteering = true;
-    bool abs = true;
-    bool esp = false;
-    bool tcs = true;
-    bool steeringHelper = true;
-    float steeringHelperLinearStrength = 0.1f;
-    float steeringHelperAngularStrength = 0.1f;
-    bool nos = true;
-    bool turbo = false;
-    bool exhaustFlame = false;
-    bool steeringSensitivity = true;
-    bool revLimiter = true;
-    bool clutchMargin = false;
-    Color headlightsColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Color wheelsSmokeColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     /// Writes every saved setting under carName + suffix (flags as 0/1 ints, the drivetrain
     /// by name, colours as "[r,g,b,a]" text).
