@@ -52,17 +52,11 @@ glm::vec3 vecParam(const Json& params, const char* key) {
 
 }  // namespace
 
-AutomationDriver::AutomationDriver(GameRuntime& game) : game_(game) {
-    logSink_ = engine::Log::addSink([this](engine::LogLevel level, std::string_view line) {
-        const char* prefix = level == engine::LogLevel::Error ? "error: " : level == engine::LogLevel::Warning ? "warning: " : "";
-        log_.push_back(prefix + std::string(line));
-    });
+AutomationDriver::AutomationDriver(GameRuntime& game, const engine::LogCapture& log) : game_(game), log_(log) {
     addCoreMethods();
     addStoreAndServiceMethods();
     addWidgetAndInputMethods();
 }
-
-AutomationDriver::~AutomationDriver() { engine::Log::removeSink(logSink_); }
 
 std::string AutomationDriver::stringParam(const Json& params, const char* key) {
     const auto it = params.find(key);
@@ -284,8 +278,9 @@ void AutomationDriver::addCoreMethods() {
     add("log.read", [this](const Json& p) {
         const long since = p.value("since", 0L);
         Json lines = Json::array();
-        for (std::size_t i = static_cast<std::size_t>(std::max(0L, since)); i < log_.size(); ++i) lines.push_back(log_[i]);
-        return Json{{"lines", lines}, {"next", log_.size()}};
+        const auto& all = log_.lines();
+        for (std::size_t i = static_cast<std::size_t>(std::max(0L, since)); i < all.size(); ++i) lines.push_back(all[i]);
+        return Json{{"lines", lines}, {"next", all.size()}};
     });
 
     add("app.quit", [this](const Json&) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class LogCapture;
 class Component;
 class GameObject;
 struct ClassDesc;
@@ -31,8 +32,8 @@ public:
     using Json = nlohmann::json;
     using Handler = std::function<Json(const Json& params)>;
 
-    explicit AutomationDriver(GameRuntime& game);
-    ~AutomationDriver();
+    /// log: the lines log.read serves (a capture started before the game, so none is missed).
+    AutomationDriver(GameRuntime& game, const engine::LogCapture& log);
 
     /// Serves one request line; returns the response line (empty for a notification).
     std::string handle(const std::string& line);
@@ -58,8 +59,7 @@ private:
 
     GameRuntime& game_;
     std::map<std::string, Handler, std::less<>> handlers_;
-    std::vector<std::string> log_;
-    int logSink_ = 0;
+    const engine::LogCapture& log_;
     bool quit_ = false;
 };
 

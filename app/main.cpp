@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
     }
     if (options.automation) {
         // stdout carries responses only; the log stays on stderr and in log.read.
+        const engine::LogCapture log;
         app::GameRuntime game(options);
-        app::AutomationDriver driver(game);
+        app::AutomationDriver driver(game, log);
         if (!game.start()) return 1;
         return driver.run(std::cin, std::cout);
     }

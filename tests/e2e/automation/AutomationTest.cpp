@@ -48,6 +48,7 @@ TEST(AutomationTest, ScenesTimeAndObjects) {
     EXPECT_EQ(game.call("scene.load", {{"index", 0}})["scene"], "Street");
     const json log = game.call("log.read", {{"since", 0}});
     EXPECT_THAT(log["lines"].dump(), HasSubstr("scene loaded: Garage"));
+    EXPECT_THAT(log["lines"][0].get<std::string>(), HasSubstr("progress store: ")) << "from the first line of the run";
     EXPECT_EQ(game.call("log.read", {{"since", log["next"]}})["lines"], json::array());
 
     game.call("app.quit");
