@@ -56,6 +56,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / parentScale;
     }
+    touch();
     const bool parentActive = parent_ ? parent_->owner_.activeInHierarchy() : owner_.scene_->activated;
     const bool nowActive = parentActive && owner_.activeSelf();
     if (nowActive != owner_.activeInHierarchy()) owner_.propagateActive(nowActive);
@@ -104,6 +105,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -114,6 +116,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    touch();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -128,6 +131,12 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(localToWorld(*this)) * glm::vec4(world, 1.0f));
+}
+
+std::uint64_t Transform::hierarchyStamp() const {
+    std::uint64_t stamp = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) stamp = std::max(stamp, p->stamp_);
+    return stamp;
 }
 
 glm::quat Transform::quatFromEuler(const glm::vec3& degrees) {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object relative to its parent, and the hierarchy.
 // Y is up, +Z forward, +X right; one unit is one metre. Euler angles are in degrees and
 // compose Z first, then X, then Y.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -39,13 +40,22 @@ public:
 
     // Local pose ------------------------------------------------------------------------
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        touch();
+    }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
     // World pose ------------------------------------------------------------------------
     glm::vec3 position() const;
@@ -69,6 +79,10 @@ public:
     void rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
     void translate(const glm::vec3& world) { setPosition(position() + world); }
 
+    /// A number that grows whenever this transform or one of its parents changes pose, scale or
+    /// parent: systems that mirror world poses (physics) compare it instead of recomputing them.
+    std::uint64_t hierarchyStamp() const;
+
     /// Rotation from Euler angles in degrees (Z, then X, then Y).
     static glm::quat quatFromEuler(const glm::vec3& degrees);
     /// Euler angles in degrees, each in [0, 360), of a rotation.
@@ -78,8 +92,12 @@ private:
     friend class GameObject;
     friend class World;
 
+    void touch() { stamp_ = ++changeCounter_; }
+
+    static inline std::uint64_t changeCounter_ = 0;
     GameObject& owner_;
     Transform* parent_ = nullptr;
+    std::uint64_t stamp_ = 0;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -389,6 +389,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         o.transform_.localPosition_ = from.transform_.localPosition_;
         o.transform_.localRotation_ = from.transform_.localRotation_;
         o.transform_.localScale_ = from.transform_.localScale_;
+        o.transform_.touch();
         if (to) {
             o.transform_.parent_ = &to->transform_;
             to->transform_.children_.push_back(&o.transform_);

@@ -73,6 +73,7 @@ struct ColliderEntry : Entry {
     glm::mat4 partChain{1.0f};  // Part: object-to-body transform the compound child was built from
     glm::vec3 syncedPosition{0.0f};  // Own: the world pose it was placed at
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t syncedStamp = 0;  // Own: the transform's hierarchy stamp at that pose
 };
 
 }  // namespace engine::physics_detail

@@ -520,6 +520,7 @@ void PhysicsWorld::Impl::placeOwn(ColliderEntry& ce) {
     const Transform& t = c.transform();
     ce.syncedPosition = t.transformPoint(c.center());
     ce.syncedRotation = t.rotation();
+    ce.syncedStamp = t.hierarchyStamp();
     object.setWorldTransform(makeTransform(ce.syncedPosition, ce.syncedRotation));
     object.setInterpolationWorldTransform(object.getWorldTransform());
     const int group = ce.owner ? groupBodyTrigger : c.isTrigger() ? groupTrigger : groupStatic;
@@ -657,6 +658,9 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
         ColliderEntry& ce = *entry;
         if (ce.role != Role::Own) continue;
         const Transform& t = ce.component->transform();
+        const std::uint64_t stamp = t.hierarchyStamp();
+        if (stamp == ce.syncedStamp) continue;  // nothing on its chain moved
+        ce.syncedStamp = stamp;
         const glm::vec3 position = t.transformPoint(ce.component->center());
         const glm::quat rotation = t.rotation();
         if (position == ce.syncedPosition && rotation == ce.syncedRotation) continue;

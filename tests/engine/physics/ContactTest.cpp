@@ -77,6 +77,17 @@ TEST_F(ContactTest, MovingATriggerAwayGivesAnExit) {
     EXPECT_THAT(log(car), ElementsAre("enter Gate/Checkpoint", "exit Gate/Checkpoint"));
 }
 
+TEST_F(ContactTest, MovingATriggersParentMovesTheTrigger) {
+    GameObject& car = floatingCar("Car", {100, 2, 0});
+    GameObject& holder = world.createObject("Holder");
+    trigger.transform().setParent(&holder.transform());
+    step();
+    EXPECT_TRUE(log(car).empty());
+    holder.transform().setPosition({80, 0, 0});  // carries the trigger from x = 20 onto the car
+    step();
+    EXPECT_THAT(log(car), ElementsAre("enter Gate/Checkpoint"));
+}
+
 TEST_F(ContactTest, ResizingATriggerThatStillOverlapsGivesNoEvent) {
     floatingCar("Car", {20, 2, 0});
     step();
