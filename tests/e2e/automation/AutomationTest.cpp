@@ -1,7 +1,4 @@
 // The automation driver, spoken to through pipes as a test tool would.
-#include <cstdlib>
-#include <filesystem>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -86,10 +83,9 @@ TEST(AutomationTest, WidgetsComponentsAndFieldsAsAPlayerAndATool) {
 }
 
 TEST(AutomationTest, TheStoreAndTheServiceStandIns) {
-    char dir[] = "/tmp/kerbside-automation-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const kerbside::test::TempDir dir;
     std::vector<std::string> args = fixtureArgs;
-    args.insert(args.end(), {"--data-dir", dir});
+    args.insert(args.end(), {"--data-dir", dir.path().string()});
     {
         GameProcess game(args);
         EXPECT_EQ(game.call("prefs.set", {{"key", "GameScore"}, {"type", "int"}, {"value", 1500}})["value"], 1500);
@@ -112,7 +108,6 @@ TEST(AutomationTest, TheStoreAndTheServiceStandIns) {
     EXPECT_EQ(again.call("prefs.get", {{"key", "GameScore"}})["value"], 1500) << "the store outlives the process";
     again.call("prefs.deleteAll");
     EXPECT_EQ(again.call("prefs.dump"), json::object());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,13 +11,9 @@
 GameProcess::GameProcess(const std::vector<std::string>& extraArgs) {
     std::vector<std::string> args = {KERBSIDE_EXECUTABLE, "--headless", "--automation"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
-        // A test never touches the player's own store.
-        char dir[] = "/tmp/kerbside-game-XXXXXX";
-        if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
-        ownDataDir_ = dir;
-        args.insert(args.end(), {"--data-dir", ownDataDir_});
-    }
+    // A test never touches the player's own store.
+    if (std::find(args.begin(), args.end(), "--data-dir") == args.end())
+        args.insert(args.end(), {"--data-dir", ownDataDir_.path().string()});
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -46,7 +41,6 @@ GameProcess::~GameProcess() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    if (!ownDataDir_.empty()) std::filesystem::remove_all(ownDataDir_);
 }
 
 std::string GameProcess::readLine() {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDir.h"
+
 class GameProcess {
 public:
     explicit GameProcess(const std::vector<std::string>& extraArgs = {});
@@ -30,5 +32,5 @@ private:
     int fromGame_ = -1;
     int nextId_ = 1;
     std::string buffer_;
-    std::string ownDataDir_;  // a temporary store folder when the test gave none
+    kerbside::test::TempDir ownDataDir_;  // the store's folder when the test gave none
 };

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

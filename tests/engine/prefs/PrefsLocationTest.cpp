@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

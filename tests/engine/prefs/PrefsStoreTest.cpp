@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

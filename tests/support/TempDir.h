@@ -9,7 +9,7 @@ namespace kerbside::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-prefs-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
     }
