@@ -5,6 +5,7 @@
 #include "app/GameRuntime.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/ClassRegistry.h"
 
 using namespace engine;
@@ -37,6 +38,31 @@ std::uint64_t runOnce(std::uint32_t seed) {
     EXPECT_TRUE(game.start());
     game.run(5.0);
     return game.world().stateHash();
+}
+
+// The city with its physics, the car driven in circles by the driving axes.
+std::uint64_t driveCity(float steer) {
+    ClassRegistry::instance().resetStaticFields();
+    Input::reset();
+    app::Options options;
+    options.headless = true;
+    options.memoryStore = true;
+    options.seed = 5;
+    options.scene = "City";
+    options.root = KERBSIDE_SOURCE_DIR;
+    app::GameRuntime game(options);
+    EXPECT_TRUE(game.start());
+    Input::setAxis(DriveAxis::Throttle, 1.0f);
+    Input::setAxis(DriveAxis::Steer, steer);
+    game.run(4.0);
+    Input::reset();
+    return game.world().stateHash();
+}
+
+TEST(DeterminismTest, TheCityWithPhysicsRepeatsToo) {
+    const std::uint64_t first = driveCity(0.5f);
+    EXPECT_EQ(first, driveCity(0.5f));
+    EXPECT_NE(first, driveCity(-0.5f));
 }
 
 TEST(DeterminismTest, TheSameRunTwiceGivesTheSameStateHash) {
