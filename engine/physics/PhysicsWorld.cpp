@@ -320,6 +320,10 @@ struct PhysicsWorld::Impl {
 
     // Stepping ------------------------------------------------------------------------
     void beforeStep(float dt);
+    /// Checks a query's ray (direction normalised, length capped) and brings the world up to
+    /// date for it; false for a ray that can find nothing.
+    bool queryEnds(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
+                   btVector3& to, float& distance);
     void afterStep();
     void dispatchContacts();
     Entry* find(std::uint64_t serial) const {
@@ -830,15 +834,23 @@ void PhysicsWorld::leave(Collider& c) { impl_->removeCollider(c); }
 void PhysicsWorld::shapeChanged(Collider& c) { impl_->colliderShapeChanged(c); }
 void PhysicsWorld::roleChanged(Collider& c) { impl_->colliderRoleChanged(c); }
 
+bool PhysicsWorld::Impl::queryEnds(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                    btVector3& from, btVector3& to, float& distance) {
+    const float length = glm::length(direction);
+    if (!registered || !finite(origin) || !(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f))
+        return false;
+    flush();
+    distance = std::min(maxDistance, maxQueryDistance);
+    from = toBt(origin);
+    to = toBt(origin + direction / length * distance);
+    return true;
+}
+
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            const RigidBody* ignore) const {
-    const float length = glm::length(direction);
-    if (!impl_->registered || !finite(origin) || !(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f))
-        return false;
-    impl_->flush();
-    const float distance = std::min(maxDistance, maxQueryDistance);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + direction / length * distance);
+    btVector3 from, to;
+    float distance = 0.0f;
+    if (!impl_->queryEnds(origin, direction, maxDistance, from, to, distance)) return false;
     RayFilter callback(from, to, ignore);
     impl_->dynamics.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
@@ -852,13 +864,9 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit& hit, const RigidBody* ignore) const {
     if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, hit, ignore);
-    const float length = glm::length(direction);
-    if (!impl_->registered || !finite(origin) || !(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f))
-        return false;
-    impl_->flush();
-    const float distance = std::min(maxDistance, maxQueryDistance);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + direction / length * distance);
+    btVector3 from, to;
+    float distance = 0.0f;
+    if (!impl_->queryEnds(origin, direction, maxDistance, from, to, distance)) return false;
     btSphereShape sphere(radius);
     SweepFilter callback(from, to, ignore);
     impl_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),

@@ -20,8 +20,6 @@ namespace keys = game::keys;
 
 using DriftScriptTest = CityFixture;
 
-GameObject& checkpointOf(GameObject& route, int index) { return route.transform().child(index)->gameObject(); }
-
 TEST_F(DriftScriptTest, CarStartUpClearsTheFailStateAndFindsTheLevelDriver) {
     DriftScript::isfinish = true;
     DriftScript::nextPoint = 4;

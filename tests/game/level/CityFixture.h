@@ -67,6 +67,10 @@ public:
     void driveRoute();
     /// The child at index of "CheckPointsLevels".
     engine::GameObject& route(int index);
+    /// The checkpoint at index of a route.
+    static engine::GameObject& checkpointOf(engine::GameObject& route, int index) {
+        return route.transform().child(index)->gameObject();
+    }
     engine::GameObject& volume(const std::string& tag);
     std::string text(const engine::Ref<engine::Text>& t) const { return t ? t->text : "<none>"; }
     engine::GameObject& object(const std::string& path);

@@ -21,8 +21,6 @@ namespace keys = game::keys;
 
 using HelpsTest = CityFixture;
 
-GameObject& checkpointOf(GameObject& route, int index) { return route.transform().child(index)->gameObject(); }
-
 float heading(const GameObject& o) {
     const glm::vec3 f = o.transform().forward();
     float degrees = glm::degrees(std::atan2(f.x, f.z));

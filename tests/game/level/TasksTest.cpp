@@ -22,8 +22,6 @@ namespace keys = game::keys;
 
 using TasksTest = CityFixture;
 
-GameObject& checkpointOf(GameObject& route, int index) { return route.transform().child(index)->gameObject(); }
-
 constexpr engine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
 
 // Stunt and parkour ------------------------------------------------------------------------------
