@@ -55,6 +55,7 @@ void GameController::describe(engine::ClassInfo<GameController>& c) {
     c.field("TimeTrialPanel", &G::TimeTrialPanel);
     c.field("Timemode_UI", &G::Timemode_UI);
     c.field("_timetocompleteText", &G::_timetocompleteText);
+    c.field("_timeTrialCashText", &G::_timeTrialCashText);
     c.field("TimeText", &G::TimeText);
     c.field("TimeArray", &G::TimeArray);
     c.field("currentTime", &G::currentTime);
@@ -317,7 +318,8 @@ void GameController::ShowTimeTrialMode() {
     if (!cash || !time) return;
     show(TimeTrialPanel, true);
     checkPointCash = *cash;
-    write(_checkpointCashText, std::to_string(checkPointCash));
+    // On the time-trial panel itself: the checkpoint panel's reward is not shown with it.
+    write(_timeTrialCashText, std::to_string(checkPointCash));
     write(_timetocompleteText, FormatTime(*time));
 }
 

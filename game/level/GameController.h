@@ -65,6 +65,7 @@ public:
     engine::Ref<engine::GameObject> TimeTrialPanel;
     engine::Ref<engine::GameObject> Timemode_UI;
     engine::Ref<engine::Text> _timetocompleteText;
+    engine::Ref<engine::Text> _timeTrialCashText;  ///< reward on the time-trial offer panel
     engine::Ref<engine::Text> TimeText;
     std::vector<float> TimeArray;  ///< seconds allowed per time-trial route
     float currentTime = 0.0f;      ///< seconds left in the time trial

@@ -139,6 +139,7 @@ void CityFixture::load() {
     gc->TimeTrialPanel = &timePanel;
     gc->Timemode_UI = &make("Timemode_UI", &canvas, false);
     gc->_timetocompleteText = makeText("TimeToComplete", timePanel);
+    gc->_timeTrialCashText = makeText("TimeTrialCash", timePanel);
     gc->TimeArray = {60.0f, 70.0f, 80.0f, 90.0f, 100.0f};
     gc->checkpointPanel = &checkpointPanel;
     gc->CheckpoinMode_UI = &taskUi;

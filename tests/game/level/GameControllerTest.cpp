@@ -110,7 +110,7 @@ TEST_F(GameControllerTest, OffersShowTheirPanelFilledFromTheRouteTables) {
         {"time trial", [](GameController& g) { GameController::Total_checkPoints = 99; g.rand = 2; g.ShowTimeTrialMode(); },
          "Canvas/TimeTrialPanel",
          [](CityFixture& f, GameController& g) {
-             EXPECT_EQ(f.text(g._checkpointCashText), "300");
+             EXPECT_EQ(f.text(g._timeTrialCashText), "300") << "on its own panel";
              EXPECT_EQ(GameController::checkPointCash, 300);
              EXPECT_EQ(GameController::Total_checkPoints, 99) << "set by the accept, not the offer";
          }},

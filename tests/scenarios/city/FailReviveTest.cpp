@@ -211,5 +211,36 @@ TEST_F(CityStuntFail, AStaleRespawnRequestTakesTheNextRewardedVideo) {
     EXPECT_FALSE(game->at(failPanel).activeSelf());
 }
 
+TEST_F(CityStuntFail, AParkourFailsAtAHazardBesideItsLineAndIsRevivedAtTheLastGate) {
+    game = std::make_unique<CityGame>(1, shortVideos());
+    ASSERT_TRUE(game->loaded());
+    game->run(0.1);
+    ASSERT_TRUE(game->startTask("ParkourMode", "Canvas/ParkourPanel"));
+    const std::string route = "CheckPointsLevels/ParkourRoute5/";
+    ASSERT_TRUE(game->passCheckpointsByTeleport(0, 1));
+    const glm::vec3 lastGate = game->at(route + "Gate0/Trigger").transform().position();
+
+    // The drop on one side of the way to the second gate, then a bomb on the other side.
+    for (const std::string hazard : {"Gate1/Drop", "Gate1/Bomb0"}) {
+        SCOPED_TRACE(hazard);
+        game->placeCarAt(game->at(route + hazard));
+        ASSERT_TRUE(game->at(failPanel).activeSelf()) << "a line beside the centre fails the parkour";
+        EXPECT_TRUE(DriftScript::isfinish);
+        EXPECT_EQ(blasts(*game), hazard.ends_with("Bomb0") ? 1 : 0);
+        ASSERT_TRUE(game->runUntil(5.0, [&] { return mediation().video.ready; }));
+        ASSERT_TRUE(game->click(revive));
+        ASSERT_TRUE(game->runUntil(5.0, [] { return !GameController::resetcarstatus; }));
+        EXPECT_LT(std::hypot(carPosition().x - lastGate.x, carPosition().z - lastGate.z), 0.1f)
+            << "revived at the gate passed last";
+        EXPECT_FALSE(game->at(failPanel).activeSelf());
+        EXPECT_EQ(GameController::currentPoint, 1) << "the run goes on from there";
+    }
+
+    ASSERT_TRUE(game->passCheckpointsByTeleport(1, GameController::TotalChilds));
+    game->run(0.5);
+    EXPECT_EQ(game->controller().parkourcomplete, 1);
+    EXPECT_FALSE(game->at(route + "Gate1").activeSelf()) << "a passed gate takes its hazards with it";
+}
+
 }  // namespace
 }  // namespace city_test

@@ -184,6 +184,31 @@ TEST_F(CitySceneData, EveryHelpAndEveryEndOfTaskControlIsBound) {
     EXPECT_EQ(game->controller().skipBtn.get(), &game->at("Canvas/SkipButton"));
 }
 
+TEST_F(CitySceneData, PlacesEveryTagTheCarsContactHandlerActsOn) {
+    std::set<std::string> tags;
+    game->world().forEachObject([&tags](GameObject& o) {
+        tags.insert(o.tag());
+        return true;
+    });
+    for (const char* tag : {"water", "finish", "diamond", "cash", "stuntmode", "parkour", "timemode", "CheckPoints",
+                            "driftCheckpoint", "completeCheckpoints", "checkpoint", "action", "complete", "bomb"})
+        EXPECT_TRUE(tags.contains(tag)) << tag;
+}
+
+TEST_F(CitySceneData, AStuntsRunOutHasAFinishLineAndARibbonThatBreaks) {
+    ASSERT_TRUE(game->startTask("StuntMode", "Canvas/stuntPanel"));
+    ASSERT_TRUE(game->passRouteByTeleport());
+    engine::LogCapture log;
+    game->placeCarAt(game->at("CheckPointsLevels/StuntGroup8/FinishLine"));
+    EXPECT_EQ(log.count("Complete...."), 1);
+
+    GameObject& ribbon = game->at("CheckPointsLevels/StuntGroup8/FinishRibbon");
+    ASSERT_TRUE(ribbon.activeInHierarchy());
+    game->placeCarAt(ribbon);
+    EXPECT_FALSE(ribbon.activeSelf()) << "driven through, the ribbon is gone";
+    EXPECT_FALSE(GameController::SelectedPoint->activeSelf()) << "nothing else happens";
+}
+
 TEST_F(CitySceneData, HoldsOneOfEachAdWrapperForTheWholeRun) {
     ASSERT_NE(game::MediationAdsManager::instance.get(), nullptr);
     ASSERT_NE(game::NetworkAdsManager::instance.get(), nullptr);
