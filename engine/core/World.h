@@ -25,7 +25,7 @@ namespace engine {
 
 class Behaviour;
 class System;
-struct MethodDesc;
+struct NamedMethod;
 
 class World : public CurrentInstance<World> {
 public:
@@ -138,7 +138,7 @@ public:
     // Used by components (sequences and delayed calls) ----------------------------------
     void scheduleSequence(Component& owner, Sequence::Handle handle);
     void killSequences(const Component& owner);
-    void scheduleCall(Component& owner, const MethodDesc& method, float delaySeconds);
+    void scheduleCall(Component& owner, const NamedMethod& method, float delaySeconds);
     void cancelCalls(const Component& owner, std::string_view method);
     bool hasPendingCall(const Component& owner, std::string_view method) const;
     int runningSequenceCount() const;
@@ -157,7 +157,7 @@ private:
     };
     struct DelayedCall {
         Ref<Component> target;
-        const MethodDesc* method;
+        const NamedMethod* method;
         double dueTime;
     };
 

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
-#include "engine/reflect/RefContext.h"
+#include "engine/core/RefContext.h"
 #include "engine/ui/Button.h"
 #include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"
