@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Transform.h"
 #include "game/level/GameController.h"

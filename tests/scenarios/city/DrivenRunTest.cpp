@@ -9,7 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "CityDriver.h"
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"

@@ -12,7 +12,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/ads/AdMediationService.h"
 #include "engine/ads/AdNetworkService.h"
 #include "engine/core/Log.h"

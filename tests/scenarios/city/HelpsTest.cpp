@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/core/Transform.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"

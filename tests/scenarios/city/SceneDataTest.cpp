@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
