@@ -1,6 +1,7 @@
 // Fuzz target: one line to the automation driver of a running headless game (the automation
 // test fixtures, an in-memory store).
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     game = std::make_unique<app::GameRuntime>(options);
     driver = std::make_unique<app::AutomationDriver>(*game, *capture);
     game->start();
+    // Torn down before the engine's own statics go, which were made after these globals.
+    std::atexit([] {
+        driver.reset();
+        game.reset();
+        capture.reset();
+    });
     return 0;
 }
 
