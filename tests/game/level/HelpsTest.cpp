@@ -109,59 +109,6 @@ TEST_F(ReviveTest, CountdownShowsFiveToZeroThenClosesTheOfferAndRequestsAnInters
     EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
 }
 
-TEST_F(ReviveTest, ReviveWithoutAVideoDoesNothing) {
-    engine::AdServiceConfig noVideos;
-    noVideos.videoFills = false;
-    mediation->configure(noVideos);  // the ad network keeps a video loaded
-    failAfterFirstCheckpoint();
-    ASSERT_TRUE(network->state().video.ready);
-    const glm::vec3 carAt = car->transform().position();
-    run(1.5f);
-    gc->ResetCarLastPoint();
-    EXPECT_FALSE(GameController::resetcarstatus);
-    EXPECT_EQ(mediation->state().video.shows, 0);
-    EXPECT_EQ(network->state().video.shows, 0) << "the ad network is not asked";
-    run(1.0f);
-    EXPECT_EQ(text(gc->counterText), "3") << "the countdown goes on";
-    EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
-    EXPECT_TRUE(DriftScript::isfinish);
-    EXPECT_LT(glm::distance(car->transform().position(), carAt), 0.2f) << "the car is not moved";
-}
-
-TEST_F(ReviveTest, ReviveWithARewardedVideoRespawnsTheCarAtTheLastCheckpoint) {
-    engine::AdServiceConfig shortVideos;
-    shortVideos.videoSeconds = 2.0f;
-    mediation->configure(shortVideos);
-    failAfterFirstCheckpoint();
-    car->getComponent<engine::RigidBody>()->setKinematic(true);  // as a frozen car would be
-    run(1.0f);
-    ASSERT_TRUE(game::MediationAdsManager::instance);
-    ASSERT_TRUE(game::MediationAdsManager::instance->isRewardedVideoAvailable());
-    gc->ResetCarLastPoint();
-    EXPECT_TRUE(GameController::resetcarstatus);
-    EXPECT_EQ(mediation->state().video.shows, 1);
-    EXPECT_EQ(network->state().video.shows, 0);
-    EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf()) << "nothing is paid before the video ends";
-
-    run(2.5f);
-    EXPECT_FALSE(GameController::resetcarstatus);
-    EXPECT_FALSE(gc->GameFailStuntPanel->activeSelf());
-    EXPECT_FALSE(DriftScript::isfinish);
-    EXPECT_TRUE(gc->ReviveButton->interactable);
-    EXPECT_TRUE(car->activeSelf());
-    EXPECT_FALSE(car->getComponent<engine::RigidBody>()->isKinematic());
-    // Put there half a second ago, it has settled on its wheels.
-    EXPECT_NEAR(glm::distance(car->transform().position(), passed->transform().position()), 0.0f, 0.3f);
-    EXPECT_NEAR(std::abs(glm::dot(car->transform().rotation(), passed->transform().rotation())), 1.0f, 1e-3f);
-    EXPECT_TRUE(GameController::isStunt);
-    EXPECT_EQ(GameController::currentPoint, 1) << "the run goes on from there";
-
-    // The countdown of the fail still ends: the offer closes and an interstitial is asked for.
-    run(3.0f);
-    EXPECT_FALSE(gc->ReviveButton->interactable);
-    EXPECT_EQ(mediationInterstitials(), 1);
-}
-
 TEST_F(ReviveTest, AFailAfterARespawnGetsItsOwnFullCountdown) {
     failAfterFirstCheckpoint();
     run(3.5f);  // "2"
@@ -195,34 +142,6 @@ TEST_F(HelpsTest, InterstitialRequestWithoutTheWrapperOnlyLogs) {
 }
 
 // Paid helps -------------------------------------------------------------------------------------
-
-TEST_F(HelpsTest, ThreeParkourSkipsVisitTheFirstThreeCheckpointsThenHideTheControl) {
-    store->setInt(keys::Diamonds, 3);
-    load();
-    gc->randparkour = 6;  // three courses
-    gc->ShowParkourMode();
-    gc->StartParkourMode();
-    GameObject& r = route(6);
-    for (int skip = 0; skip < 3; ++skip) {
-        SCOPED_TRACE(skip);
-        EXPECT_TRUE(gc->skipBtn->activeSelf());
-        gc->SkipCheckpoint();
-        GameObject& target = checkpointOf(r, skip);
-        EXPECT_EQ(GameController::skipPointPos.get(), &target.transform());
-        EXPECT_NEAR(glm::distance(car->transform().position(), target.transform().position()), 0.0f, 1e-4f);
-        EXPECT_EQ(store->getInt(keys::Diamonds), 2 - skip);
-        EXPECT_EQ(text(gc->totalDiamondsText), std::to_string(2 - skip));
-    }
-    EXPECT_FALSE(gc->skipBtn->activeSelf());
-    EXPECT_EQ(gc->skipNo, 0);
-    EXPECT_EQ(GameController::currentPoint, 0) << "skipping counts no checkpoint";
-
-    // No diamond: nothing happens.
-    const glm::vec3 carAt = car->transform().position();
-    gc->SkipCheckpoint();
-    EXPECT_EQ(car->transform().position(), carAt);
-    EXPECT_EQ(gc->skipNo, 0);
-}
 
 TEST_F(HelpsTest, SkipToACheckpointTheRouteLacksKeepsTheDiamond) {
     store->setInt(keys::Diamonds, 5);
@@ -259,27 +178,6 @@ TEST_F(HelpsTest, TimeBonusAddsTenSecondsForADiamond) {
     gc->Increase5Seconds();
     world->frame(0.02f);
     EXPECT_EQ(text(gc->TimeText), "00:11:10");
-}
-
-TEST_F(HelpsTest, DoubleCashPaysTheRewardTwiceMoreEachTime) {
-    store->setInt(keys::Best, 77);
-    load();
-    gc->ShowCheckPointsMode();
-    GameController::checkPointCash = 300;
-    gc->_ChechpointGameComplete();
-    run(4.0f);
-    ASSERT_EQ(store->getInt(keys::GameScore), 300) << "the reward is banked";
-    gc->DoubleCash();
-    EXPECT_EQ(store->getInt(keys::GameScore), 900);
-    EXPECT_EQ(GameController::checkPointCash, 300) << "the reward of the task offered stays";
-    run(2.0f);
-    EXPECT_EQ(text(gc->totalCashText), "900");
-    gc->DoubleCash();
-    EXPECT_EQ(store->getInt(keys::GameScore), 2100);
-    EXPECT_EQ(store->getInt(keys::Best), 77 + 300) << "the doubled reward is paid like a pickup";
-
-    for (int i = 0; i < 32; ++i) gc->DoubleCash();
-    EXPECT_EQ(store->getInt(keys::GameScore), INT32_MAX) << "no wrap-round into a negative payment";
 }
 
 TEST_F(HelpsTest, LeaveCurrentLevelOnlyBringsTheModeVolumesBack) {

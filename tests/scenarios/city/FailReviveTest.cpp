@@ -147,6 +147,7 @@ TEST_F(CityStuntFail, AReviveWithNoVideoAvailableDoesNothing) {
     game->placeCarAt(offTrack, 0.0f);
     const glm::vec3 failedAt = carPosition();
     ASSERT_FALSE(mediation().video.ready);
+    ASSERT_TRUE(game->runtime().services().network().state().video.ready) << "the ad network has one";
 
     EXPECT_TRUE(game->click(revive)) << "the control acts";
     game->run(1.5);
@@ -166,6 +167,7 @@ TEST_F(CityStuntFail, AReviveWithARewardedVideoRespawnsTheCarAtTheLastCheckpoint
     ASSERT_EQ(GameController::lastCheckpointPosition.get(), &checkpoint.transform());
     game->placeCarAt(offTrack, 0.0f);
     ASSERT_TRUE(game->at(failPanel).activeSelf());
+    game->car().getComponent<engine::RigidBody>()->setKinematic(true);  // as a frozen car would be
 
     ASSERT_TRUE(mediation().video.ready);
     ASSERT_TRUE(game->click(revive));
@@ -179,11 +181,19 @@ TEST_F(CityStuntFail, AReviveWithARewardedVideoRespawnsTheCarAtTheLastCheckpoint
     EXPECT_NEAR(carPosition().y, spot.y, 0.1f);
     EXPECT_NEAR(game->car().transform().eulerAngles().y, checkpoint.transform().eulerAngles().y, 0.5f);
     EXPECT_LT(glm::length(game->car().getComponent<engine::RigidBody>()->velocity()), 0.5f);
+    EXPECT_FALSE(game->car().getComponent<engine::RigidBody>()->isKinematic());
+    EXPECT_TRUE(game->car().activeSelf());
     EXPECT_FALSE(game->at(failPanel).activeSelf());
     EXPECT_FALSE(DriftScript::isfinish);
     EXPECT_TRUE(reviveButton().interactable);
+    EXPECT_TRUE(GameController::isStunt);
 
     EXPECT_EQ(GameController::currentPoint, 1) << "the run goes on from there";
+    // The countdown of the fail still ends: the offer closes and an interstitial is asked for.
+    const int interstitials = mediation().interstitial.shows;
+    EXPECT_TRUE(game->runUntil(5.0, [&] { return !reviveButton().interactable; }));
+    game->run(0.1);
+    EXPECT_EQ(mediation().interstitial.shows, interstitials + 1);
     ASSERT_TRUE(game->passCheckpointsByTeleport(1, 3));
     EXPECT_EQ(game->stored(game::keys::Firststunt), 1);
 }

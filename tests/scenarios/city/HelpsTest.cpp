@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "tests/support/CityFixture.h"
@@ -37,11 +38,19 @@ TEST_F(CityHelps, ThreeParkourSkipsVisitTheFirstThreeGatesAndHideTheSkipControl)
         EXPECT_NEAR(game->car().transform().eulerAngles().y, gate.eulerAngles().y, 1.0f);
         EXPECT_EQ(GameController::currentPoint, 0) << "the car is put before the gate; the skip counts nothing";
         EXPECT_EQ(game->stored(keys::Diamonds), 3 - n);
+        EXPECT_EQ(game->text("Canvas/HUD/TotalDiamonds"), std::to_string(3 - n));
         EXPECT_EQ(game->at(skip).activeSelf(), n < 2);
     }
     EXPECT_EQ(gc.skipNo, 0);
     EXPECT_FALSE(game->click(skip)) << "a hidden control cannot be tapped";
     EXPECT_EQ(game->stored(keys::Diamonds), 1);
+
+    // Without a diamond the operation does nothing.
+    game->runtime().store().setInt(keys::Diamonds, 0);
+    const glm::vec3 carAt = game->car().transform().position();
+    gc.SkipCheckpoint();
+    EXPECT_EQ(game->car().transform().position(), carAt);
+    EXPECT_EQ(gc.skipNo, 0);
 }
 
 TEST_F(CityHelps, DoubleCashPaysTheRewardTwiceMoreOncePerPanel) {
@@ -56,6 +65,7 @@ TEST_F(CityHelps, DoubleCashPaysTheRewardTwiceMoreOncePerPanel) {
     ASSERT_TRUE(game->click("Canvas/GameCompletePanel/DoubleCash"));
     EXPECT_EQ(game->stored(keys::GameScore), 1300 + 600);
     EXPECT_EQ(game->stored(keys::Best), best) << "the doubling is not a task reward";
+    EXPECT_EQ(GameController::checkPointCash, 300) << "the reward of the task offered stays";
     game->run(3.0);
     EXPECT_EQ(game->text("Canvas/HUD/TotalCash"), "1900") << "the city total counts up";
     EXPECT_FALSE(game->at("Canvas/GameCompletePanel/DoubleCash").activeSelf());
@@ -64,6 +74,9 @@ TEST_F(CityHelps, DoubleCashPaysTheRewardTwiceMoreOncePerPanel) {
     // The operation itself doubles again on a second call.
     gc.DoubleCash();
     EXPECT_EQ(game->stored(keys::GameScore), 1900 + 1200);
+    EXPECT_EQ(game->stored(keys::Best), best);
+    for (int i = 0; i < 32; ++i) gc.DoubleCash();
+    EXPECT_EQ(game->stored(keys::GameScore), INT32_MAX) << "no wrap-round into a negative payment";
 
     ASSERT_TRUE(game->click("Canvas/GameCompletePanel/Continue"));
     EXPECT_FALSE(game->at("Canvas/GameCompletePanel").activeSelf());
