@@ -1,8 +1,11 @@
 #include "game/menus/MenuClasses.h"
 
 #include "engine/reflect/ClassRegistry.h"
+#include "game/menus/GameCompleteScript.h"
+#include "game/menus/GameStartScript.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/menus/NetworkAdsManager.h"
+#include "game/menus/OpenURL.h"
 
 namespace game {
 
@@ -10,6 +13,9 @@ void registerMenuClasses() {
     auto& registry = engine::ClassRegistry::instance();
     registry.add<MediationAdsManager>("MediationAdsManager");
     registry.add<NetworkAdsManager>("NetworkAdsManager");
+    registry.add<GameStartScript>("GameStartScript");
+    registry.add<GameCompleteScript>("GameCompleteScript");
+    registry.add<OpenURL>("OpenURL");
 }
 
 }  // namespace game
