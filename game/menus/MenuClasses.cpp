@@ -3,9 +3,11 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "game/menus/GameCompleteScript.h"
 #include "game/menus/GameStartScript.h"
+#include "game/menus/LevelSelectionScript.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/menus/NetworkAdsManager.h"
 #include "game/menus/OpenURL.h"
+#include "game/menus/StarsData.h"
 
 namespace game {
 
@@ -16,6 +18,8 @@ void registerMenuClasses() {
     registry.add<GameStartScript>("GameStartScript");
     registry.add<GameCompleteScript>("GameCompleteScript");
     registry.add<OpenURL>("OpenURL");
+    registry.add<LevelSelectionScript>("LevelSelectionScript");
+    registry.add<StarsData>("StarsData");
 }
 
 }  // namespace game
