@@ -8,6 +8,7 @@
 #include "game/menus/NetworkAdsManager.h"
 #include "game/menus/OpenURL.h"
 #include "game/menus/StarsData.h"
+#include "game/menus/StoreScript.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void registerMenuClasses() {
     registry.add<OpenURL>("OpenURL");
     registry.add<LevelSelectionScript>("LevelSelectionScript");
     registry.add<StarsData>("StarsData");
+    registry.add<StoreScript>("StoreScript");
 }
 
 }  // namespace game
