@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "MenuGame.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
@@ -17,12 +15,6 @@ namespace menus_test {
 namespace {
 
 using game::LevelSelectionScript;
-
-/// "MainMenu" and "Levels" are listed in the build before their scene files may exist: a load
-/// of a listed scene whose file is missing is logged and leaves the current scene running.
-bool sceneFileExists(const std::string& name) {
-    return std::filesystem::exists(gameRoot + "/scenes/" + name + ".json");
-}
 
 class LevelSelection : public ::testing::Test {
 protected:

@@ -91,6 +91,28 @@ TEST_F(StartScene, AnotherStartWhileLoadingStartsNoSecondLoad) {
     EXPECT_EQ(log.count("scene loaded: MainMenu"), 1);
 }
 
+TEST(GameStartScene, IsBuildIndexZeroAndMovesOnToTheMainMenu) {
+    LogLines log;
+    MenuGame game{gameRoot, ""};
+    ASSERT_TRUE(game.start());
+    EXPECT_EQ(game.activeScene(), "Start");
+    EXPECT_EQ(game.runtime().scenes().activeSceneBuildIndex(), 0);
+    auto& loader = game.component<GameStartScript>("GameStart");
+    EXPECT_EQ(loader.loadingBar.get(), &game.component<engine::Image>("Canvas/Loading/Bar"));
+    EXPECT_FLOAT_EQ(loader.loadingBar->fillAmount(), 0.0f);
+    game.run(1.85);
+    EXPECT_FALSE(loader.sceneLoadingOperation);
+    EXPECT_THAT(log.problems, ::testing::IsEmpty());
+    game.run(0.1);
+    EXPECT_EQ(log.count("loading scene MainMenu"), 1);
+    if (sceneFileExists("MainMenu")) {
+        EXPECT_EQ(game.activeScene(), "MainMenu");
+    } else {
+        EXPECT_EQ(game.activeScene(), "Start");
+        EXPECT_THAT(log.problems, ::testing::Contains(::testing::HasSubstr("'MainMenu' was not loaded")));
+    }
+}
+
 struct NextCase {
     int level;
     const char* scene;
