@@ -110,8 +110,11 @@ TEST_F(LevelSelection, BackGoesToTheMenuAtOnce) {
     ASSERT_TRUE(click("Choice/Back"));
     game.step();
     EXPECT_EQ(log.count("loading scene"), 0) << "no loader";
-    if (sceneFileExists("MainMenu")) EXPECT_EQ(game.activeScene(), "MainMenu");
-    else EXPECT_THAT(log.problems, ::testing::Contains(::testing::HasSubstr("MainMenu")));
+    if (sceneFileExists("MainMenu")) {
+        EXPECT_EQ(game.activeScene(), "MainMenu");
+    } else {
+        EXPECT_THAT(log.problems, ::testing::Contains(::testing::HasSubstr("MainMenu")));
+    }
 }
 
 TEST(LevelSelectionScene, LoadsWithEveryControlBoundAndNoFault) {
