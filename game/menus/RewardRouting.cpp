@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/level/GameController.h"
+#include "game/menus/StoreScript.h"
 
 namespace game {
 namespace {
@@ -22,6 +23,14 @@ const std::array kPendingRewards{
                   [] {
                       if (GameController* driver = GameController::instence.get()) driver->RespawnCar();
                       else engine::Log::warning("Reward routing: no level driver to respawn the car");
+                  }},
+    // 2: GamePlayScript.resetcar (the in-level respawn offer) goes here.
+    // 3: GamePlayScript.doublecashstatus (the level-complete double cash) goes here.
+    // 4: MainMenu.diamondStatus (the garage's video button) goes here.
+    PendingReward{"StoreScript.GiveReward", &StoreScript::GiveReward,
+                  [] {
+                      if (StoreScript* store = StoreScript::storeInst.get()) store->GiveCash();
+                      else engine::Log::warning("Reward routing: no store to count the video for");
                   }},
 };
 
