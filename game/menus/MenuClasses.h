@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers "MediationAdsManager" and "NetworkAdsManager". Safe to call more than once.
+/// Registers the ad wrappers, the garage and the main menu. Safe to call more than once.
 void registerMenuClasses();
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/level/GameController.h"
+#include "game/menus/MainMenu.h"
 
 namespace game {
 namespace {
@@ -22,6 +23,11 @@ const std::array kPendingRewards{
                   [] {
                       if (GameController* driver = GameController::instence.get()) driver->RespawnCar();
                       else engine::Log::warning("Reward routing: no level driver to respawn the car");
+                  }},
+    PendingReward{"MainMenu.diamondStatus", &MainMenu::diamondStatus,
+                  [] {
+                      if (MainMenu* garage = MainMenu::inst.get()) garage->AddDiamonds(1);
+                      else engine::Log::warning("Reward routing: no garage to pay the video's diamond");
                   }},
 };
 
