@@ -22,7 +22,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/menus/NetworkAdsManager.h"
 #include "game/menus/RewardedVideo.h"
 #include "game/state/Balances.h"
 #include "game/state/ColorCodec.h"
@@ -32,6 +31,7 @@ namespace game {
 
 void MainMenu::describe(engine::ClassInfo<MainMenu>& c) {
     using M = MainMenu;
+    describeLoader(c);
     c.staticField("inst", &M::inst);
     c.staticField("SelectedCar", &M::SelectedCar);
     c.staticField("diamondStatus", &M::diamondStatus);
@@ -81,7 +81,6 @@ void MainMenu::describe(engine::ClassInfo<MainMenu>& c) {
     c.method("QualitySetting", &M::QualitySetting);
     c.method("EditSensitivity", &M::EditSensitivity);
     c.method("EraseSave", &M::EraseSave);
-    c.method("StartGame", &M::StartGame);
     c.method("UpdateCashText", &M::UpdateCashText);
     c.method("UpdateDiamondText", &M::UpdateDiamondText);
     c.method("ShowCostDiamonds", &M::ShowCostDiamonds);
@@ -228,6 +227,7 @@ void MainMenu::awake() {
 }
 
 void MainMenu::update() {
+    stepLoadingBar();
     if (vehicleSetting.empty()) return;
     const float dt = engine::Time::deltaTime();
     VehicleSetting& car = currentVehicle();
@@ -572,10 +572,9 @@ void MainMenu::EraseSave() {
         if (material) material->setColor("_Color", erasedGrey);
 }
 
-void MainMenu::StartGame() {
+void MainMenu::stepsBeforeStart() {
     setActive(menuGUI.loading, true);
-    if (NetworkAdsManager* ads = world().findObjectOfType<NetworkAdsManager>()) ads->ShowInterstitial();
-    else engine::Log::warning("MainMenu: no ad network wrapper in the scene; no interstitial");
+    showNetworkInterstitial();
 }
 
 }  // namespace game

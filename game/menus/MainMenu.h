@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -17,6 +16,8 @@
 #include "engine/media/Material.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "game/menus/GarageRecords.h"
+#include "game/menus/MenuBalances.h"
+#include "game/menus/TimedLoader.h"
 
 namespace engine {
 class AudioSource;
@@ -28,7 +29,7 @@ class Toggle;
 
 namespace game {
 
-class MainMenu : public engine::Behaviour {
+class MainMenu : public TimedLoader, public MenuBalances {
 public:
     static void describe(engine::ClassInfo<MainMenu>& c);
 
@@ -72,8 +73,8 @@ public:
     void update() override;
 
     // Called by the store, the rating offer and the reward routing --------------------------
-    void AddCoins(int coins);
-    void AddDiamonds(int dmnds);
+    void AddCoins(int coins) override;
+    void AddDiamonds(int dmnds) override;
 
     // Screen entries -------------------------------------------------------------------------
     void CurrentPanel(int current);
@@ -102,13 +103,19 @@ public:
     void QualitySetting(int quality);
     void EditSensitivity();
     void EraseSave();
-    void StartGame();
+    // StartGame (the start buttons) is the timed loader's: the loading panel and an
+    // interstitial, then the guarded move to "LevelSelection".
 
     // Internal -------------------------------------------------------------------------------
     void UpdateCashText();
     void UpdateDiamondText();
     void ShowCostDiamonds();
     void BuyNewCar();
+
+protected:
+    void stepsBeforeStart() override;
+    std::string targetScene() const override { return "LevelSelection"; }
+    engine::Image* bar() const override { return menuGUI.loadingBar.get(); }
 
 private:
     /// Shows only car n's object; the shown car and SelectedCar follow.

@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers the ad wrappers, the garage and the main menu. Safe to call more than once.
+/// Registers the advertising wrappers and the menu and scene-flow classes. Safe to call more
+/// than once.
 void registerMenuClasses();
 
 }  // namespace game

@@ -15,7 +15,8 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_city import CARS, call as city_call, inst, label, obj, rect, set_active  # noqa: E402
+from make_city import CARS, button, call as city_call, inst, label, obj, rect, set_active  # noqa: E402
+from make_city import panel as city_panel  # noqa: E402
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent
 GARAGE = "Garage"  # the object carrying MainMenu
@@ -94,29 +95,13 @@ def menu_call(method, arg=None):
     return city_call(method, target="MainMenu", component="MainMenuScript", arg=arg)
 
 
-def placed(pos, size, anchor=(0.5, 0.5)):
-    return {"path": "", "component": "RectTransform",
-            "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
-                       "sizeDelta": list(size)}}
-
-
-def button(name, caption, pos, clicks, size=(320, 110), anchor=(0.5, 0.5), active=True):
-    b = inst("TextButton.json", name, overrides=[
-        placed(pos, size, anchor),
-        {"path": "", "component": "Button", "fields": {"onClick": clicks}},
-        {"path": "Caption", "component": "Text", "fields": {"text": caption}}])
-    if not active:
-        b["active"] = False
-    return b
-
-
 def image(name, pos, size, color, children=None, active=True, anchor=(0.5, 0.5), extra=None):
     components = [rect(pos, size, anchor), {"type": "Image", "fields": {"color": list(color)}}] + (extra or [])
     return obj(name, components, children, active=active)
 
 
 def panel(name, children, size=(1600, 1000), color=(0.05, 0.07, 0.12, 0.92), active=False):
-    return image(name, (0, 0), size, color, children, active=active)
+    return city_panel(name, children, size=size, color=color, active=active)
 
 
 def toggle(name, caption, pos, handler, path, group=None):
@@ -250,7 +235,7 @@ def store_panel():
         offers.append(obj(f"Offer{k}", [rect((0, y), (1300, 100))], [
             label("Caption", caption, (-300, 0), size=(700, 100), font=40),
             label("Count", "0", (200, 0), size=(200, 100)),
-            button("Watch", "WATCH", (480, 0), [], size=(240, 90)),
+            button("Watch", "WATCH", (480, 0), [store_call("VideoClicked", argument)], size=(240, 90)),
         ]))
     return panel("StorePanel", [label("Title", "VIDEO STORE", (0, 430), size=(900, 100), font=72)] + offers +
                  [button("Close", "CLOSE", (0, -440), [set_active("Canvas/StorePanel", False)])], size=(1600, 1040))
@@ -374,7 +359,8 @@ def scene():
         obj("Sun", rotation=[50, -30, 0]),
         canvas(),
         garage(),
-        obj("Store"),
+        obj("Store", [{"type": "StoreScript", "fields": {
+            f"t{k}": f"Canvas/StorePanel/Offer{k}/Count" for k in range(1, len(STORE_OFFERS) + 1)}}]),
         # The two ad wrappers: the first of each the game creates lives for the whole run, a copy
         # in a later load of the menu removes itself.
         obj("AdsManagers", [{"type": "MediationAdsManager"}, {"type": "NetworkAdsManager"}]),

@@ -25,13 +25,14 @@ void resetProcessState() {
     engine::CarController::mobileControlScheme = engine::MobileControlScheme::TouchButtons;
 }
 
-MenuGame::MenuGame(const BeforeStart& beforeStart, std::optional<std::filesystem::path> dataDir) {
+MenuGame::MenuGame(const BeforeStart& beforeStart, std::optional<std::filesystem::path> dataDir,
+                   const std::string& scene) {
     resetProcessState();
     app::Options options;
     options.headless = true;
     options.memoryStore = !dataDir;
     if (dataDir) options.dataDir = dataDir->string();
-    options.scene = "MainMenu";
+    options.scene = scene;
     runtime_ = std::make_unique<app::GameRuntime>(options);
     if (beforeStart) beforeStart(*runtime_);
     loaded_ = runtime_->start();

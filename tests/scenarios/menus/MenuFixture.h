@@ -24,8 +24,10 @@ public:
     /// Runs on the runtime before the menu loads, e.g. to seed the store or set up the ads.
     using BeforeStart = std::function<void(app::GameRuntime&)>;
 
-    /// dataDir: where the progress store lives (kept between games); none: in memory.
-    explicit MenuGame(const BeforeStart& beforeStart = {}, std::optional<std::filesystem::path> dataDir = {});
+    /// dataDir: where the progress store lives (kept between games); none: in memory. scene:
+    /// the scene to start in; empty: the game's first scene (build index 0).
+    explicit MenuGame(const BeforeStart& beforeStart = {}, std::optional<std::filesystem::path> dataDir = {},
+                      const std::string& scene = "MainMenu");
     ~MenuGame();
 
     bool loaded() const { return loaded_; }
