@@ -29,6 +29,8 @@
 
 namespace game {
 
+using engine::setActive;
+
 void MainMenu::describe(engine::ClassInfo<MainMenu>& c) {
     using M = MainMenu;
     describeLoader(c);
@@ -96,10 +98,6 @@ void showNumber(engine::Text* text, int value) {
     std::array<char, 16> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
     text->text.assign(digits.data(), end);
-}
-
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->setActive(active);
 }
 
 /// Whether a picker slot holds an image whose object is shown.

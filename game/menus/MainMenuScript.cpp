@@ -30,13 +30,7 @@ void MainMenuScript::describe(engine::ClassInfo<MainMenuScript>& c) {
     c.method("MoreApps_Clicked", &S::MoreApps_Clicked);
 }
 
-namespace {
-
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->setActive(active);
-}
-
-}  // namespace
+using engine::setActive;
 
 void MainMenuScript::awake() {
     // The previous scene's objects are gone by now: what only the caches still hold is theirs.

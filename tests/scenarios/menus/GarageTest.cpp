@@ -5,11 +5,15 @@
 #include <ostream>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "MenuFixture.h"
 #include "engine/application/Application.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/media/Camera.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MaterialLibrary.h"
@@ -297,6 +301,49 @@ TEST_F(GarageBrowsing, ARandomColourIsStoredAsTheMaterialsHoldIt) {
     EXPECT_FALSE(game->garage().randomColorActive);
 }
 
+// --- Camera orbit ------------------------------------------------------------------------------
+
+using GarageCamera = MenuTest;
+
+TEST_F(GarageCamera, FollowsADragOffTheInterfaceZoomingInAndDriftsBackOtherwise) {
+    MainMenu& garage = game->garage();
+    auto* camera = game->at("GarageCamera").getComponent<engine::Camera>();
+    const glm::vec3 pivot = game->at("Turntable/VehicleRoot").transform().position();
+    const float radius = glm::distance(camera->transform().position(), pivot);
+    const glm::vec3 startPosition = camera->transform().position();
+    game->run(1.0);
+    EXPECT_GT(garage.x, 0.0f);
+    EXPECT_LT(garage.x, 0.05f) << "the slow drift: cameraRotateSpeed x 0.02";
+    EXPECT_NE(camera->transform().position(), startPosition) << "the camera turns round the car";
+    EXPECT_NEAR(glm::distance(camera->transform().position(), pivot), radius, 1e-3f);
+
+    // One finger on the 3D view (bottom left, clear of every panel), dragging right.
+    glm::vec2 finger{100.0f, 100.0f};
+    engine::Input::injectTouchBegan(0, finger);
+    for (int i = 0; i < 60; ++i) {
+        engine::Input::injectTouchMoved(0, finger += glm::vec2(5.0f, 0.0f));
+        game->frame();
+    }
+    EXPECT_GT(garage.x, 3.0f) << "towards the clamped movement (2 px) x cameraRotateSpeed (2)";
+    EXPECT_LE(garage.x, 4.0f);
+    EXPECT_LT(camera->fieldOfView(), 60.0f) << "zooming in while dragging";
+    EXPECT_GE(camera->fieldOfView(), 50.0f);
+    const float dragged = camera->fieldOfView();
+    engine::Input::injectTouchEnded(0);
+    game->frame();
+
+    // The same drag on the interface does not turn the camera: it drifts back out.
+    finger = {1280.0f, 720.0f};
+    engine::Input::injectTouchBegan(0, finger);
+    for (int i = 0; i < 60; ++i) {
+        engine::Input::injectTouchMoved(0, finger += glm::vec2(5.0f, 0.0f));
+        game->frame();
+    }
+    EXPECT_LT(garage.x, 1.0f);
+    EXPECT_GT(camera->fieldOfView(), dragged);
+    EXPECT_NEAR(glm::distance(camera->transform().position(), pivot), radius, 1e-3f);
+}
+
 // --- Settings ---------------------------------------------------------------------------------
 
 using GarageSettings = MenuTest;
@@ -398,9 +445,8 @@ TEST_F(GarageErase, ErasingDeletesEverythingAndTheNextStartIsAFreshOne) {
     game->frame();
     EXPECT_EQ(game->runtime().scenes().activeSceneBuildIndex(), 0) << "the first scene loads";
 
-    game->runtime().scenes().loadScene("MainMenu");
-    game->frame();
-    game->frame();
+    game->run(2.2);  // the start scene takes the game on to the menu
+    ASSERT_EQ(game->runtime().scenes().activeSceneName(), "MainMenu");
     EXPECT_EQ(game->stored(keys::freefirst), 1);
     EXPECT_EQ(game->stored(keys::QualitySettings), 4);
     EXPECT_EQ(game->stored(keys::CurrentVehicle), 0);
