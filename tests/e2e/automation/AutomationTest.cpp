@@ -127,7 +127,7 @@ TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {
         {R"({"jsonrpc": "2.0", "id": 5, "method": "component.call", "params": {"path": "Car", "component": "Nope", "method": "Foo"}})",
          -32000, "no component class 'Nope'"},
         {R"({"jsonrpc": "2.0", "id": 6, "method": "scene.load", "params": {"scene": "Moon"}})", -32000, "not in the build list"},
-        {R"({"jsonrpc": "2.0", "id": 7, "method": "time.step", "params": {"frames": -1}})", -32602, "'frames' must be a count"},
+        {R"({"jsonrpc": "2.0", "id": 7, "method": "time.step", "params": {"frames": -1}})", -32602, "'frames' must be an integer from 0"},
     };
     for (const Case& c : cases) {
         const json response = game.sendLine(c.line);
@@ -136,6 +136,38 @@ TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {
         EXPECT_THAT(response["error"]["message"].get<std::string>(), HasSubstr(c.message)) << c.line;
     }
     EXPECT_EQ(game.call("scene.info")["scene"], "Street") << "the session goes on after bad lines";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutomationTest, TheGameStartsAtTheStartSceneWhoseLoaderATestCanFollow) {
+    GameProcess game;  // the game's own scenes, no --scene
+    const json info = game.call("scene.info");
+    EXPECT_EQ(info["scene"], "Start");
+    EXPECT_EQ(info["buildIndex"], 0);
+    const json loader = {{"path", "GameStart"}, {"component", "GameStartScript"}};
+    auto field = [&](const char* name) {
+        json params = loader;
+        params["field"] = name;
+        return game.call("field.get", params)["value"];
+    };
+    game.call("time.step", {{"frames", 1}});
+    EXPECT_EQ(field("startingGame"), true);
+    EXPECT_TRUE(field("sceneLoadingOperation").is_null());
+    game.call("time.step", {{"seconds", 1.9}});
+    const json load = field("sceneLoadingOperation");
+    ASSERT_TRUE(load.is_object()) << load;
+    EXPECT_EQ(load["progress"], 0.0);
+    EXPECT_EQ(load["allowSceneActivation"], false);
+    EXPECT_EQ(game.call("widget.get", {{"path", "Canvas/Loading/Bar"}})["fillAmount"], 0.0);
+    json cleared = loader;
+    cleared["field"] = "sceneLoadingOperation";
+    cleared["value"] = 0.5;
+    EXPECT_THAT(game.request("field.set", cleared).dump(), HasSubstr("can only be cleared"));
+    game.call("app.quit");
+    EXPECT_EQ(game.wait(), 0);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "MenuGame.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
@@ -17,12 +15,6 @@ namespace menus_test {
 namespace {
 
 using game::LevelSelectionScript;
-
-/// "MainMenu" and "Levels" are listed in the build before their scene files may exist: a load
-/// of a listed scene whose file is missing is logged and leaves the current scene running.
-bool sceneFileExists(const std::string& name) {
-    return std::filesystem::exists(gameRoot + "/scenes/" + name + ".json");
-}
 
 class LevelSelection : public ::testing::Test {
 protected:
@@ -118,8 +110,11 @@ TEST_F(LevelSelection, BackGoesToTheMenuAtOnce) {
     ASSERT_TRUE(click("Choice/Back"));
     game.step();
     EXPECT_EQ(log.count("loading scene"), 0) << "no loader";
-    if (sceneFileExists("MainMenu")) EXPECT_EQ(game.activeScene(), "MainMenu");
-    else EXPECT_THAT(log.problems, ::testing::Contains(::testing::HasSubstr("MainMenu")));
+    if (sceneFileExists("MainMenu")) {
+        EXPECT_EQ(game.activeScene(), "MainMenu");
+    } else {
+        EXPECT_THAT(log.problems, ::testing::Contains(::testing::HasSubstr("MainMenu")));
+    }
 }
 
 TEST(LevelSelectionScene, LoadsWithEveryControlBoundAndNoFault) {

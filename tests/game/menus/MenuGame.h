@@ -3,6 +3,7 @@
 // in-memory store and a fresh process state, plus the look-ups the menu tests share.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ namespace menus_test {
 
 inline const std::string fixtureRoot = KERBSIDE_SOURCE_DIR "/tests/game/menus/fixtures";
 inline const std::string gameRoot = KERBSIDE_SOURCE_DIR;
+
+/// "MainMenu" and "Levels" are listed in the game's build before their scene files may exist: a
+/// load of a listed scene whose file is missing is logged and leaves the current scene running.
+inline bool sceneFileExists(const std::string& name) {
+    return std::filesystem::exists(gameRoot + "/scenes/" + name + ".json");
+}
 
 class MenuGame {
 public:

@@ -1,13 +1,15 @@
 // The scene flow: the timed loader of the start scene (its waits, the held load, the bar and
-// its release, the guarded start) and the level-complete panel's three buttons.
+// its release, the guarded start), the level-complete panel's three buttons and the link.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "MenuGame.h"
+#include "engine/application/Application.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "game/menus/GameCompleteScript.h"
 #include "game/menus/GameStartScript.h"
+#include "game/menus/OpenURL.h"
 #include "game/state/Keys.h"
 
 namespace menus_test {
@@ -91,6 +93,28 @@ TEST_F(StartScene, AnotherStartWhileLoadingStartsNoSecondLoad) {
     EXPECT_EQ(log.count("scene loaded: MainMenu"), 1);
 }
 
+TEST(GameStartScene, IsBuildIndexZeroAndMovesOnToTheMainMenu) {
+    LogLines log;
+    MenuGame game{gameRoot, ""};
+    ASSERT_TRUE(game.start());
+    EXPECT_EQ(game.activeScene(), "Start");
+    EXPECT_EQ(game.runtime().scenes().activeSceneBuildIndex(), 0);
+    auto& loader = game.component<GameStartScript>("GameStart");
+    EXPECT_EQ(loader.loadingBar.get(), &game.component<engine::Image>("Canvas/Loading/Bar"));
+    EXPECT_FLOAT_EQ(loader.loadingBar->fillAmount(), 0.0f);
+    game.run(1.85);
+    EXPECT_FALSE(loader.sceneLoadingOperation);
+    EXPECT_THAT(log.problems, ::testing::IsEmpty());
+    game.run(0.1);
+    EXPECT_EQ(log.count("loading scene MainMenu"), 1);
+    if (sceneFileExists("MainMenu")) {
+        EXPECT_EQ(game.activeScene(), "MainMenu");
+    } else {
+        EXPECT_EQ(game.activeScene(), "Start");
+        EXPECT_THAT(log.problems, ::testing::Contains(::testing::HasSubstr("'MainMenu' was not loaded")));
+    }
+}
+
 struct NextCase {
     int level;
     const char* scene;
@@ -117,7 +141,9 @@ TEST_P(LevelCompletePanel, NextGoesOneLevelOnAndPastTheTenthToTheMenu) {
     pressPaused([](GameCompleteScript& p) { p.NextClicked(); });
     EXPECT_EQ(game.store().getInt(game::keys::C_Level), GetParam().level + 1);
     EXPECT_EQ(game.activeScene(), GetParam().scene);
-    if (game.activeScene() == "Level") EXPECT_NE(game.at("LevelComplete").objectId(), before) << "reloaded";
+    if (game.activeScene() == "Level") {
+        EXPECT_NE(game.at("LevelComplete").objectId(), before) << "reloaded";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCompletePanel,
@@ -133,6 +159,20 @@ TEST_F(LevelCompletePanel, RestartReloadsAndHomeGoesToTheMenuLeavingTheLevelAlon
     pressPaused([](GameCompleteScript& p) { p.HomeClicked(); });
     EXPECT_EQ(game.activeScene(), "MainMenu");
     EXPECT_EQ(game.store().getInt(game::keys::C_Level), 4);
+}
+
+TEST(OpenURL, HeadlessAddressesAreRecordedAndLoggedAndOnlyWebAndStoreOnesAccepted) {
+    engine::Application::reset();
+    LogLines log;
+    MenuGame game{fixtureRoot, "Level"};
+    ASSERT_TRUE(game.start());
+    auto& link = game.at("LevelComplete").addComponent<game::OpenURL>();
+    link.OpenTab("market://search?q=Brambleworks+Games");
+    link.OpenTab("file:///etc/passwd");
+    EXPECT_THAT(engine::Application::openedAddresses(), ::testing::ElementsAre("market://search?q=Brambleworks+Games"));
+    EXPECT_EQ(log.count("opening address market://search?q=Brambleworks+Games"), 1);
+    EXPECT_EQ(log.count("refused to open 'file:///etc/passwd'"), 1);
+    engine::Application::reset();
 }
 
 }  // namespace
