@@ -22,6 +22,7 @@ void BM_GarageFrame(benchmark::State& state) {
         return;
     }
     game->step();
+    if (engine::GameObject* privacy = game->world().findByPath("Canvas/privacyDial")) privacy->setActive(false);
     garage->CurrentPanel(1);
     garage->NextVehicle();  // car 1, not owned
     garage->ActiveSmokeColor(garage->menuGUI.smokeColor.get());

@@ -174,7 +174,7 @@ def select_vehicle_panel():
         image("DiamondsImg", (300, 0), (400, 90), (0.1, 0.3, 0.7, 0.8),
               [label("DiamondPrice", "0", (0, 0), size=(400, 90))], active=False),
     ])
-    return panel("SelectVehicle", [
+    cars = panel("SelectVehicle", [
         label("VehicleName", PRICES[0][0], (0, 400), size=(1000, 110), font=80),
         prices,
         label("SpeedCaption", "SPEED", (-500, 150)), slider("VehicleSpeed", (100, 150)),
@@ -189,6 +189,9 @@ def select_vehicle_panel():
         button("Back", "BACK", (-560, -440), [call("OutCustomizeVehicle"), call("CurrentPanel", 0)]),
         button("Video", "FREE DIAMOND", (0, -440), [call("WatchVideoClicked")]),
     ], color=(0, 0, 0, 0))
+    # The car stands behind the list: a drag between the controls turns the camera round it.
+    cars["components"][1]["fields"]["raycastTarget"] = False
+    return cars
 
 
 def settings_panel():

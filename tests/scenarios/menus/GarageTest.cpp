@@ -317,8 +317,10 @@ TEST_F(GarageCamera, FollowsADragOffTheInterfaceZoomingInAndDriftsBackOtherwise)
     EXPECT_NE(camera->transform().position(), startPosition) << "the camera turns round the car";
     EXPECT_NEAR(glm::distance(camera->transform().position(), pivot), radius, 1e-3f);
 
-    // One finger on the 3D view (bottom left, clear of every panel), dragging right.
-    glm::vec2 finger{100.0f, 100.0f};
+    // One finger on the car between the car list's controls, dragging right.
+    ASSERT_TRUE(game->click("Canvas/privacyDial/Agree"));
+    ASSERT_TRUE(game->click("Canvas/MainMenuPanel/Garage"));
+    glm::vec2 finger{1280.0f, 620.0f};
     engine::Input::injectTouchBegan(0, finger);
     for (int i = 0; i < 60; ++i) {
         engine::Input::injectTouchMoved(0, finger += glm::vec2(5.0f, 0.0f));
@@ -332,7 +334,8 @@ TEST_F(GarageCamera, FollowsADragOffTheInterfaceZoomingInAndDriftsBackOtherwise)
     engine::Input::injectTouchEnded(0);
     game->frame();
 
-    // The same drag on the interface does not turn the camera: it drifts back out.
+    // The same drag on the main menu's panel does not turn the camera: it drifts back out.
+    ASSERT_TRUE(game->click("Canvas/SelectVehicle/Back"));
     finger = {1280.0f, 720.0f};
     engine::Input::injectTouchBegan(0, finger);
     for (int i = 0; i < 60; ++i) {
