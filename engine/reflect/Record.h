@@ -63,10 +63,11 @@ struct Codec<T> {
         if (!j.is_object()) return error = "expected an object of named members", false;
         const auto& members = RecordInfo<T>::members();
         T value = out;
-        for (const auto& [name, member] : j.items()) {
+        for (auto entry = j.begin(); entry != j.end(); ++entry) {
+            const std::string& name = entry.key();
             const auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.name == name; });
             if (it == members.end()) return error = "unknown member '" + name + "'", false;
-            if (!it->read(member, value, ctx, error)) {
+            if (!it->read(*entry, value, ctx, error)) {
                 error = name + ": " + error;
                 return false;
             }
