@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/level/GameController.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/StoreScript.h"
 
 namespace game {
@@ -26,7 +27,11 @@ const std::array kPendingRewards{
                   }},
     // 2: GamePlayScript.resetcar (the in-level respawn offer) goes here.
     // 3: GamePlayScript.doublecashstatus (the level-complete double cash) goes here.
-    // 4: MainMenu.diamondStatus (the garage's video button) goes here.
+    PendingReward{"MainMenu.diamondStatus", &MainMenu::diamondStatus,
+                  [] {
+                      if (MainMenu* garage = MainMenu::inst.get()) garage->AddDiamonds(1);
+                      else engine::Log::warning("Reward routing: no garage to pay the video's diamond");
+                  }},
     PendingReward{"StoreScript.GiveReward", &StoreScript::GiveReward,
                   [] {
                       if (StoreScript* store = StoreScript::storeInst.get()) store->GiveCash();
