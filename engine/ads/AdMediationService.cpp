@@ -65,10 +65,10 @@ void AdMediationService::deliver(AdKind kind, Report report, const std::string& 
         case Report::ShowRefused: notify(e.onAdShowFailed, detail); break;
         case Report::Clicked: notify(e.onAdClicked); break;
         case Report::Closed: notify(e.onAdClosed); break;
-        // Interstitials never start, end or pay.
+        case Report::Rewarded: notify(e.onAdRewarded, config().reward); break;
+        // Interstitials never start or end.
         case Report::Started:
-        case Report::Ended:
-        case Report::Rewarded: break;
+        case Report::Ended: break;
     }
 }
 

@@ -23,6 +23,8 @@ struct AdMediationInterstitialEvents {
     std::function<void()> onAdClicked{};
     std::function<void()> onAdOpened{};
     std::function<void()> onAdClosed{};
+    /// A rewarded interstitial paid its placement; this service's interstitials never do.
+    std::function<void(const AdReward& placement)> onAdRewarded{};
 };
 
 /// Subscriptions to the mediation service's rewarded-video reports.

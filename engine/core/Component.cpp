@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/core/ComponentClasses.h"
 
 namespace engine {
 
@@ -59,10 +59,11 @@ void Component::startSequence(Sequence sequence) {
 void Component::stopAllSequences() { world().killSequences(*this); }
 
 void Component::invoke(std::string_view method, float delaySeconds) {
-    const ClassDesc* desc = ClassRegistry::instance().of(*this);
-    const MethodDesc* m = desc ? desc->findMethod(method) : nullptr;
+    const ComponentClasses* classes = ComponentClasses::installed();
+    const std::string_view className = classes ? classes->className(*this) : std::string_view{};
+    const NamedMethod* m = classes ? classes->findMethod(*this, method) : nullptr;
     if (!m || !m->call0) {
-        Log::error(std::string(desc ? desc->name : "an unregistered class") + " has no method '" +
+        Log::error(std::string(className.empty() ? "an unregistered class" : className) + " has no method '" +
                    std::string(method) + "' without arguments to invoke");
         return;
     }

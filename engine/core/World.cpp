@@ -7,7 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/core/ComponentClasses.h"
+#include "engine/core/RefContext.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,20 @@ void World::frame(float realSeconds) {
         pendingSwitch_ = nullptr;
         loader(*this);
     }
+}
+
+void World::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    // Collected first: a handler may activate, create or destroy objects.
+    std::vector<Ref<Component>> listeners;
+    forEachObject([&listeners](GameObject& o) {
+        for (const auto& c : o.components())
+            if (c->isActiveAndEnabled()) listeners.emplace_back(c.get());
+        return true;
+    });
+    for (const Ref<Component>& c : listeners)
+        if (c && c->isActiveAndEnabled()) c->onApplicationPause(paused);
 }
 
 void World::runFixedSteps() {
@@ -133,7 +148,7 @@ void World::compactUpdateList() {
 // ---------------------------------------------------------------------------------------
 // Delayed calls and sequences
 
-void World::scheduleCall(Component& owner, const MethodDesc& method, float delaySeconds) {
+void World::scheduleCall(Component& owner, const NamedMethod& method, float delaySeconds) {
     delayedCalls_.push_back({Ref<Component>(owner), &method, time_ + std::max(0.0f, delaySeconds)});
 }
 
@@ -153,7 +168,7 @@ void World::runDelayedCalls() {
     for (std::size_t i = 0; i < n; ++i) {
         DelayedCall& c = delayedCalls_[i];
         if (!c.method || time_ + timeEpsilon < c.dueTime) continue;
-        const MethodDesc* method = std::exchange(c.method, nullptr);
+        const NamedMethod* method = std::exchange(c.method, nullptr);
         if (Component* target = c.target.get()) method->call0(*target);
     }
     std::erase_if(delayedCalls_, [](const DelayedCall& c) { return !c.method || !c.target; });
@@ -287,9 +302,16 @@ void World::runDestroys() {
     for (std::size_t i = 0; i < pendingComponentDestroys_.size(); ++i)
         if (Component* c = pendingComponentDestroys_[i].get()) destroyNow(*c);
     pendingComponentDestroys_.clear();
-    for (std::size_t i = 0; i < pendingDestroys_.size(); ++i)
-        if (GameObject* o = pendingDestroys_[i].get()) destroyNow(*o);
-    pendingDestroys_.clear();
+    // The objects destroyed in a frame go in one pass over the world, not one pass each.
+    // Destroys requested while they go are served in another round of the same frame.
+    while (!pendingDestroys_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(pendingDestroys_);
+        std::unordered_set<const GameObject*> doomed;
+        for (const Ref<GameObject>& ref : batch)
+            if (GameObject* o = ref.get()) detachForDestroy(*o, doomed);
+        if (!doomed.empty()) deleteObjects([&doomed](const GameObject& o) { return doomed.contains(&o); });
+    }
 }
 
 void World::destroyNow(Component& component) {
@@ -300,17 +322,17 @@ void World::destroyNow(Component& component) {
     std::erase_if(owner.components_, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
-void World::destroyNow(GameObject& object) {
+void World::detachForDestroy(GameObject& object, std::unordered_set<const GameObject*>& doomed) {
     if (object.activeInHierarchy_) object.propagateActive(false);
     const Ref<GameObject> self(object);
-    if (!self) return;
-    // Take the subtree out of the hierarchy, then delete it.
+    if (!self || doomed.contains(&object)) return;
+    // Take the subtree out of the hierarchy; the caller deletes it.
     if (Transform* parent = object.transform_.parent_) std::erase(parent->children_, &object.transform_);
     else removeRoot(object);
     object.transform_.parent_ = nullptr;
-    std::vector<GameObject*> doomed;
-    forEachInSubtree(object, doomed);
-    deleteObjects([&doomed](const GameObject& o) { return std::find(doomed.begin(), doomed.end(), &o) != doomed.end(); });
+    std::vector<GameObject*> subtree;
+    forEachInSubtree(object, subtree);
+    doomed.insert(subtree.begin(), subtree.end());
 }
 
 void World::forEachInSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -388,6 +410,8 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     std::vector<const GameObject*> originals;
     std::vector<GameObject*> copies;
     Scene& home = parent ? parent->scene() : *activeScene_;
+    const ComponentClasses* classes = ComponentClasses::installed();
+    std::vector<std::pair<const Component*, Component*>> componentCopies;  // original, copy
     // Build the copy detached and inactive, so that no callback sees a half-made tree.
     std::function<GameObject*(const GameObject&, GameObject*)> copyTree = [&](const GameObject& from, GameObject* to) {
         objects_.push_back(std::make_unique<GameObject>(*this, home, from.name_));
@@ -405,12 +429,13 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         originals.push_back(&from);
         copies.push_back(&o);
         for (const auto& c : from.components_) {
-            const ClassDesc* desc = ClassRegistry::instance().of(*c);
-            if (!desc || !desc->addTo) {
+            Component* copy = classes ? classes->addSameClass(*c, o) : nullptr;
+            if (!copy) {
                 Log::error("instantiate: a component of '" + from.name_ + "' has no registered class and is not copied");
                 continue;
             }
-            desc->addTo(o).enabled_ = c->enabled_;
+            copy->enabled_ = c->enabled_;
+            componentCopies.emplace_back(c.get(), copy);
         }
         for (const Transform* child : from.transform_.children_) copyTree(child->gameObject(), &o);
         return &o;
@@ -418,20 +443,10 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     GameObject* root = copyTree(original, nullptr);
 
     const CopyContext context(originals, copies, *this);
-    for (std::size_t k = 0; k < originals.size(); ++k) {
-        const auto& from = originals[k]->components_;
-        const auto& to = copies[k]->components_;
-        for (std::size_t i = 0, j = 0; i < from.size() && j < to.size(); ++i) {
-            const ClassDesc* desc = ClassRegistry::instance().of(*from[i]);
-            if (!desc || !desc->addTo) continue;
-            for (const ClassDesc* d = desc; d; d = d->base)
-                for (const FieldDesc& f : d->fields) {
-                    std::string error;
-                    if (!f.set(*to[j], f.get(*from[i], context), context, error))
-                        Log::error("instantiate: field '" + f.name + "' of '" + from[i]->owner_->name_ + "': " + error);
-                }
-            ++j;
-        }
+    for (const auto& [from, to] : componentCopies) {
+        std::string error;
+        if (!classes->copyFields(*from, *to, context, error))
+            Log::error("instantiate: " + error + " of '" + from->owner_->name_ + "'");
     }
 
     if (parent) {
@@ -514,11 +529,10 @@ std::uint64_t World::stateHash() const {
         GameObject* resolve(std::string_view, std::string&) const override { return nullptr; }
         std::string pathOf(const GameObject& o) const override { return World::pathOf(o); }
     } refs;
-    for (const ClassDesc& c : ClassRegistry::instance().classes())
-        for (const StaticFieldDesc& f : c.staticFields) {
-            const std::string text = f.get(refs).dump();
-            hashBytes(h, text.data(), text.size());
-        }
+    if (const ComponentClasses* classes = ComponentClasses::installed()) {
+        const std::string values = classes->classWideValues(refs);
+        hashBytes(h, values.data(), values.size());
+    }
     for (const System* s : systems_) s->hashState(h);
     hashBytes(h, &time_, sizeof time_);
     return h;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/CurrentInstance.h"
@@ -25,7 +26,7 @@ namespace engine {
 
 class Behaviour;
 class System;
-struct MethodDesc;
+struct NamedMethod;
 
 class World : public CurrentInstance<World> {
 public:
@@ -48,6 +49,15 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     /// True while the frame loop runs physics steps (fixedUpdate and contacts).
     bool inFixedStep() const { return inFixedStep_; }
+
+    // Application state ----------------------------------------------------------------
+    /// The application went to the background (true: the window lost focus or was minimised,
+    /// or a test says so) or came back (false). Call it on the main thread between frames. A
+    /// change reaches onApplicationPause of every active and enabled component at once,
+    /// surviving objects first, in hierarchy order; repeating the current state does nothing,
+    /// so focus loss and minimise may both report the same pause.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
 
     static constexpr float maxFrameSeconds = 0.25f;
     static constexpr int maxStepsPerFrame = 8;
@@ -129,7 +139,7 @@ public:
     // Used by components (sequences and delayed calls) ----------------------------------
     void scheduleSequence(Component& owner, Sequence::Handle handle);
     void killSequences(const Component& owner);
-    void scheduleCall(Component& owner, const MethodDesc& method, float delaySeconds);
+    void scheduleCall(Component& owner, const NamedMethod& method, float delaySeconds);
     void cancelCalls(const Component& owner, std::string_view method);
     bool hasPendingCall(const Component& owner, std::string_view method) const;
     int runningSequenceCount() const;
@@ -148,7 +158,7 @@ private:
     };
     struct DelayedCall {
         Ref<Component> target;
-        const MethodDesc* method;
+        const NamedMethod* method;
         double dueTime;
     };
 
@@ -159,7 +169,9 @@ private:
     void runDelayedCalls();
     void runSequences();
     void runDestroys();
-    void destroyNow(GameObject& object);
+    /// Deactivates an object to be destroyed, takes it out of the hierarchy and adds its
+    /// subtree to the doomed set.
+    void detachForDestroy(GameObject& object, std::unordered_set<const GameObject*>& doomed);
     void destroyNow(Component& component);
     void compactUpdateList();
     void removeRoot(GameObject& object);
@@ -177,6 +189,7 @@ private:
     double accumulator_ = 0.0;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool applicationPaused_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // the active scene and any being built

@@ -19,6 +19,40 @@ const ClassDesc* ClassRegistry::of(std::type_index type) const {
 
 const ClassDesc* ClassRegistry::of(const Component& component) const { return of(typeid(component)); }
 
+std::string_view ClassRegistry::className(const Component& component) const {
+    const ClassDesc* desc = of(component);
+    return desc ? std::string_view(desc->name) : std::string_view{};
+}
+
+const NamedMethod* ClassRegistry::findMethod(const Component& component, std::string_view name) const {
+    const ClassDesc* desc = of(component);
+    return desc ? desc->findMethod(name) : nullptr;
+}
+
+Component* ClassRegistry::addSameClass(const Component& original, GameObject& to) const {
+    const ClassDesc* desc = of(original);
+    return desc && desc->addTo ? &desc->addTo(to) : nullptr;
+}
+
+bool ClassRegistry::copyFields(const Component& from, Component& to, const RefContext& refs, std::string& error) const {
+    bool copied = true;
+    for (const ClassDesc* d = of(from); d; d = d->base)
+        for (const FieldDesc& f : d->fields) {
+            std::string why;
+            if (f.set(to, f.get(from, refs), refs, why)) continue;
+            error += (copied ? "" : "; ") + ("field '" + f.name + "': " + why);
+            copied = false;
+        }
+    return copied;
+}
+
+std::string ClassRegistry::classWideValues(const RefContext& refs) const {
+    std::string values;
+    for (const ClassDesc& c : classes_)
+        for (const StaticFieldDesc& f : c.staticFields) values += f.get(refs).dump();
+    return values;
+}
+
 void ClassRegistry::resetStaticFields() const {
     for (const ClassDesc& c : classes_)
         for (const StaticFieldDesc& f : c.staticFields) f.reset();

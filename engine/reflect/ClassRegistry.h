@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentClasses.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Codec.h"
 
@@ -43,13 +44,10 @@ struct StaticFieldDesc {
 
 enum class ArgKind { None, Bool, Int, Float, String, Object, Component };
 
-struct MethodDesc {
-    std::string name;
+struct MethodDesc : NamedMethod {
     ArgKind arg = ArgKind::None;
     std::string argTypeName;
     bool returnsValue = false;
-    /// Present for methods without an argument: the call delayed calls use.
-    std::function<void(Component&)> call0;
     /// Any method: the argument as JSON (null when it takes none); the result, or null.
     std::function<bool(Component&, const Json& arg, const RefContext&, Json& result, std::string& error)> call;
 };
@@ -72,7 +70,8 @@ struct ClassDesc {
 template <class T>
 class ClassInfo;
 
-class ClassRegistry {
+/// The one registry of the process; it is what the core knows of component classes.
+class ClassRegistry final : public ComponentClasses {
 public:
     static ClassRegistry& instance();
 
@@ -91,7 +90,15 @@ public:
     /// Puts every class-wide value back to its value at registration (a fresh process state).
     void resetStaticFields() const;
 
+    std::string_view className(const Component& component) const override;
+    const NamedMethod* findMethod(const Component& component, std::string_view name) const override;
+    Component* addSameClass(const Component& original, GameObject& to) const override;
+    bool copyFields(const Component& from, Component& to, const RefContext& refs, std::string& error) const override;
+    std::string classWideValues(const RefContext& refs) const override;
+
 private:
+    ClassRegistry() { install(this); }
+
     std::deque<ClassDesc> classes_;  // stable addresses: methods are referenced by pointer
     std::map<std::string, ClassDesc*, std::less<>> byName_;
     std::map<std::type_index, ClassDesc*> byType_;

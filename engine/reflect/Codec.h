@@ -17,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/RefContext.h"
+#include "engine/core/RefContext.h"
 
 namespace engine {
 

@@ -112,6 +112,12 @@ void MediationAdsManager::EventsIntitialized() {
         .onAdClicked = logged("interstitial clicked"),
         .onAdOpened = logged("interstitial opened"),
         .onAdClosed = logged("interstitial closed"),
+        // Only the rewarded video pays: an interstitial's reward report is logged.
+        .onAdRewarded = [](const engine::AdReward& placement) {
+            std::ostringstream line;
+            line << "interstitial rewarded: " << placement.amount << " " << placement.type;
+            log(line.str());
+        },
     });
     // The reward report may come after this wrapper is gone (the run ending): the handle then
     // reads empty and the report is dropped.
@@ -161,6 +167,10 @@ void MediationAdsManager::RewardedVideoAdRewardedEvent(const engine::AdReward& p
     line << "rewarded video rewarded: " << placement.amount << " " << placement.type;
     log(line.str());
     routeReward();
+}
+
+void MediationAdsManager::onApplicationPause(bool paused) {
+    if (isLiveInstance()) OnApplicationPause(paused);
 }
 
 void MediationAdsManager::OnApplicationPause(bool isPaused) {

@@ -35,7 +35,7 @@ auto logged(std::string_view text) {
     return [line = std::string(text)] { log(line); };
 }
 auto loggedWithMessage(std::string_view text) {
-    return [line = std::string(text)](const std::string& message) { log(line + " with message: " + message); };
+    return [line = std::string(text)](const std::string& message) { log(line + ": " + message); };
 }
 
 engine::AdNetworkService* service() { return engine::AdNetworkService::currentOrNull(); }
@@ -78,11 +78,11 @@ void NetworkAdsManager::RequestInterstitial() {
         return;
     }
     ads->setInterstitialEvents({
-        .onAdLoaded = logged("HandleAdLoaded event received"),
-        .onAdFailedToLoad = loggedWithMessage("HandleFailedToReceiveAd event received"),
-        .onAdOpening = logged("HandleAdOpened event received"),
-        .onAdClosed = logged("HandleAdClosed event received"),
-        .onAdLeavingApplication = logged("HandleAdLeavingApplication event received"),
+        .onAdLoaded = logged("interstitial loaded"),
+        .onAdFailedToLoad = loggedWithMessage("interstitial failed to load"),
+        .onAdOpening = logged("interstitial opening"),
+        .onAdClosed = logged("interstitial closed"),
+        .onAdLeavingApplication = logged("interstitial leaving the application"),
     });
     ads->loadInterstitial(engine::BuildSettings::current().adNetwork.interstitialAdUnitId, createAdRequest());
 }
@@ -97,17 +97,17 @@ void NetworkAdsManager::RequestCalls() {
     // empty and the report is dropped.
     const engine::Ref<NetworkAdsManager> self(this);
     ads->setRewardedVideoEvents({
-        .onAdLoaded = logged("HandleRewardBasedVideoLoaded event received"),
-        .onAdFailedToLoad = loggedWithMessage("HandleRewardBasedVideoFailedToLoad event received"),
-        .onAdOpening = logged("HandleRewardBasedVideoOpened event received"),
-        .onAdStarted = logged("HandleRewardBasedVideoStarted event received"),
+        .onAdLoaded = logged("rewarded video loaded"),
+        .onAdFailedToLoad = loggedWithMessage("rewarded video failed to load"),
+        .onAdOpening = logged("rewarded video opening"),
+        .onAdStarted = logged("rewarded video started"),
         .onAdRewarded = [self](const engine::AdReward& reward) {
             if (NetworkAdsManager* wrapper = self.get()) wrapper->HandleRewardBasedVideoRewarded(reward);
         },
         .onAdClosed = [self] {
             if (NetworkAdsManager* wrapper = self.get()) wrapper->HandleRewardBasedVideoClosed();
         },
-        .onAdLeavingApplication = logged("HandleRewardBasedVideoLeftApplication event received"),
+        .onAdLeavingApplication = logged("rewarded video leaving the application"),
     });
     RequestRewardBasedVideo();
 }
@@ -155,7 +155,7 @@ void NetworkAdsManager::ShowInterstitial() {
 
 void NetworkAdsManager::HandleRewardBasedVideoRewarded(const engine::AdReward& args) {
     std::ostringstream line;
-    line << "HandleRewardBasedVideoRewarded event received for " << args.amount << " " << args.type;
+    line << "rewarded video rewarded: " << args.amount << " " << args.type;
     log(line.str());
     routeReward();
     RequestRewardBasedVideo();

@@ -89,6 +89,12 @@ PARKOUR = [
     {"start": (160, -150), "heading": 0, "points": [(160, -110), (160, -50), (160, 10), (160, 60), (160, 120)]},
     {"start": (150, -80), "heading": -90, "points": [(110, -80), (40, -80), (-40, -80), (-120, -80)]},
 ]
+# The hazards on the way to each parkour gate, in the gate's own frame (x right, z forward; the
+# gate object stands 4 m before its posts, 0.6 m up): a drop on one side of the street and two
+# bombs on the other, mirrored from gate to gate, so a car on the centre line passes and one
+# that strays or cuts across fails. They belong to the gate and go with it when it is passed.
+PARKOUR_DROP = ((6.5, -14), (7, 12))  # centre, size (x, z)
+PARKOUR_BOMBS = [(-6, -10), (-4.5, -18)]
 # Stunt groups 8-12: every stunt starts at STUNT_START and runs north through the park; each
 # group has its own ramps (z, height), checkpoints and hazards.
 STUNT_START = (0, 215)
@@ -183,6 +189,16 @@ def heading_of(route):
     return route.get("heading", yaw_towards(route["start"], route["points"][0]))
 
 
+def parkour_hazards(n):
+    side = 1 if n % 2 == 0 else -1
+    (dx, dz), (sx, sz) = PARKOUR_DROP
+    hazards = [inst("FailVolume.json", "Drop", position=[side * dx, -CAR_HEIGHT, dz],
+                    overrides=[{"path": "", "component": "BoxCollider",
+                                "fields": {"size": [sx, 4, sz], "center": [0, 2, 0]}}])]
+    hazards += [inst("Bomb.json", f"Bomb{b}", position=[side * x, -CAR_HEIGHT, z]) for b, (x, z) in enumerate(PARKOUR_BOMBS)]
+    return hazards
+
+
 def routes():
     children = []
     for i, r in enumerate(ROUTES):
@@ -191,11 +207,21 @@ def routes():
                             active=False, children=route_checkpoints(r["start"], h, r["points"], "Checkpoint.json", "Checkpoint")))
     for i, r in enumerate(PARKOUR):
         h = heading_of(r)
+        gates = route_checkpoints(r["start"], h, r["points"], "ParkourGate.json", "Gate")
+        for n, gate in enumerate(gates):
+            gate["children"] = parkour_hazards(n)
         children.append(obj(f"ParkourRoute{i + 5}", position=ground_pos(r["start"], CAR_HEIGHT), rotation=[0, h, 0],
-                            active=False, children=route_checkpoints(r["start"], h, r["points"], "ParkourGate.json", "Gate")))
+                            active=False, children=gates))
     for k, s in enumerate(STUNTS):
         parts = [obj("Route", position=ground_pos(STUNT_START, CAR_HEIGHT),
                      children=route_checkpoints(STUNT_START, 0, s["points"], "Checkpoint.json", "Checkpoint"))]
+        # The run-out past the last checkpoint: a finish line that marks the end of the course,
+        # then a ribbon that is gone for the rest of the visit once driven through.
+        last = s["points"][-1]
+        parts.append(obj("FinishLine", [box([20, 3, 2], [0, 1.5, 0], trigger=True)], tag="complete",
+                         position=[last[0], 0, last[1] + 12]))
+        parts.append(obj("FinishRibbon", [box([20, 3, 1], [0, 1.5, 0], trigger=True)], tag="completeCheckpoints",
+                         position=[last[0], 0, last[1] + 22]))
         for n, (x, z, height) in enumerate(s["ramps"]):
             parts.append(inst("Ramp.json", f"Ramp{n}", position=[x, 0, z], scale=[1, height / 2.5, 1]))
         for n, (x, z) in enumerate([(-12, 280), (12, 380)]):
@@ -348,7 +374,7 @@ def canvas():
                     ("ChangeStuntTarget", "ShowStuntMode"), "HideStuntMode"),
         offer_panel("ParkourPanel", "PARKOUR", "REWARD", "", "StartParkourMode",
                     ("ChangeParkourTarget", "ShowParkourMode"), "HideParkourMode"),
-        offer_panel("TimeTrialPanel", "TIME TRIAL", "", "TIME", "StartTimeTrialMode",
+        offer_panel("TimeTrialPanel", "TIME TRIAL", "REWARD", "TIME", "StartTimeTrialMode",
                     ("changeTarget", "ShowTimeTrialMode"), "HideTimeTrialMode"),
         offer_panel("checkpointPanel", "CHECKPOINTS", "REWARD", "CHECKPOINTS", "StartCheckPointMode",
                     ("changeTarget", "ShowCheckPointsMode"), "HideCheckPointsMode"),
@@ -425,6 +451,7 @@ def game_controller():
         "TimeTrialPanel": "Canvas/TimeTrialPanel",
         "Timemode_UI": "Canvas/Timemode_UI",
         "_timetocompleteText": "Canvas/TimeTrialPanel/Info",
+        "_timeTrialCashText": "Canvas/TimeTrialPanel/Reward",
         "TimeText": "Canvas/Timemode_UI/Time",
         "FailPanelTimeMode": "Canvas/FailPanelTimeMode",
         "checkpointPanel": "Canvas/checkpointPanel",

@@ -8,7 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/state/Keys.h"
-#include "tests/game/level/CityFixture.h"
+#include "tests/support/CityFixture.h"
 
 namespace city_test {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(DriftScriptTest, CheckpointOpensTheNextOneCountsAndShowsItsEffects) {
     EXPECT_FALSE(checkpointOf(r, 2).activeSelf());
     EXPECT_EQ(DriftScript::nextPoint, 2);
     EXPECT_EQ(GameController::currentPoint, 1);
-    EXPECT_EQ(checkpointCount->text, "1 / 5");
+    EXPECT_EQ(checkpointCount->text, "1 / 6");
     EXPECT_TRUE(drift->PointSound->isPlaying());
     GameObject& effect = *drift->PointEffect;
     EXPECT_TRUE(effect.activeSelf());
@@ -60,14 +60,14 @@ TEST_F(DriftScriptTest, CheckpointOpensTheNextOneCountsAndShowsItsEffects) {
 
 TEST_F(DriftScriptTest, CheckpointBeyondTheRouteOpensNothingButStillCounts) {
     load();
-    gc->rand = 0;  // three checkpoints, but the table asks for five
-    gc->CheckpointArray[0] = 5;
+    gc->rand = 0;  // seven checkpoints, but the table asks for nine
+    gc->CheckpointArray[0] = 9;
     gc->ShowCheckPointsMode();
     gc->StartCheckPointMode();
     engine::LogCapture log;
-    for (int i = 0; i < 3; ++i) touch(checkpointOf(route(0), i));
-    EXPECT_EQ(DriftScript::nextPoint, 3);
-    EXPECT_EQ(checkpointCount->text, "3 / 5");
+    for (int i = 0; i < 7; ++i) touch(checkpointOf(route(0), i));
+    EXPECT_EQ(DriftScript::nextPoint, 7);
+    EXPECT_EQ(checkpointCount->text, "7 / 9");
     run(2.0f);
     EXPECT_FALSE(gc->GameCompletePanel->activeSelf()) << "the run ends only at the table's count";
 }
@@ -97,15 +97,15 @@ TEST_F(DriftScriptTest, HandlerWithoutACountTextNeverAdvancesTheRoute) {
 }
 
 TEST_F(DriftScriptTest, CashPickupPaysAHundredAndComesBackAfterThirtySeconds) {
-    store.setInt(keys::GameScore, 50);
-    store.setInt(keys::Best, 9);
+    store->setInt(keys::GameScore, 50);
+    store->setInt(keys::Best, 9);
     load();
-    GameObject& cash = world.createObject("Cash", gc->envCash.get());
+    GameObject& cash = world->createObject("Cash", gc->envCash.get());
     cash.setTag("cash");
     touch(cash);
     EXPECT_FALSE(cash.activeSelf());
-    EXPECT_EQ(store.getInt(keys::GameScore), 150);
-    EXPECT_EQ(store.getInt(keys::Best), 9);
+    EXPECT_EQ(store->getInt(keys::GameScore), 150);
+    EXPECT_EQ(store->getInt(keys::Best), 9);
     run(1.5f);
     EXPECT_EQ(text(gc->totalCashText), "150");
     run(28.0f);
@@ -113,12 +113,12 @@ TEST_F(DriftScriptTest, CashPickupPaysAHundredAndComesBackAfterThirtySeconds) {
     run(1.0f);
     EXPECT_TRUE(cash.activeSelf());
     touch(cash);
-    EXPECT_EQ(store.getInt(keys::GameScore), 250);
+    EXPECT_EQ(store->getInt(keys::GameScore), 250);
 }
 
 TEST_F(DriftScriptTest, CarDrivingThroughATriggerVolumeCollectsIt) {
     load();
-    GameObject& cash = world.createObject("Cash", gc->envCash.get());
+    GameObject& cash = world->createObject("Cash", gc->envCash.get());
     cash.setTag("cash");
     cash.transform().setPosition(car->transform().position() + glm::vec3(0.0f, 0.0f, 6.0f));
     auto& volume = cash.addComponent<engine::BoxCollider>();
@@ -127,31 +127,31 @@ TEST_F(DriftScriptTest, CarDrivingThroughATriggerVolumeCollectsIt) {
     car->getComponent<engine::RigidBody>()->setVelocity(glm::vec3(0.0f, 0.0f, 10.0f));
     run(1.0f);
     EXPECT_FALSE(cash.activeSelf());
-    EXPECT_EQ(store.getInt(keys::GameScore), 100);
+    EXPECT_EQ(store->getInt(keys::GameScore), 100);
 }
 
 TEST_F(DriftScriptTest, CashPickupStaysHiddenWhenTheCarFellIntoWaterMeanwhile) {
     load();
-    GameObject& cash = world.createObject("Cash", gc->envCash.get());
+    GameObject& cash = world->createObject("Cash", gc->envCash.get());
     cash.setTag("cash");
-    GameObject& water = world.createObject("Water");
+    GameObject& water = world->createObject("Water");
     water.setTag("water");
     touch(cash);
     run(10.0f);
     touch(water);
     run(25.0f);
     EXPECT_FALSE(cash.activeSelf());
-    EXPECT_EQ(store.getInt(keys::GameScore), 100);
+    EXPECT_EQ(store->getInt(keys::GameScore), 100);
 }
 
 TEST_F(DriftScriptTest, DiamondPickupIsGoneAndAddsOneDiamond) {
-    store.setInt(keys::Diamonds, 3);
+    store->setInt(keys::Diamonds, 3);
     load();
-    GameObject& diamond = world.createObject("Diamond");
+    GameObject& diamond = world->createObject("Diamond");
     diamond.setTag("diamond");
     touch(diamond);
     EXPECT_FALSE(diamond.activeSelf());
-    EXPECT_EQ(store.getInt(keys::Diamonds), 4);
+    EXPECT_EQ(store->getInt(keys::Diamonds), 4);
     EXPECT_EQ(text(gc->totalDiamondsText), "4");
     EXPECT_TRUE(gc->completeSound->isPlaying());
     run(40.0f);
@@ -163,7 +163,7 @@ TEST_F(DriftScriptTest, WaterPutsTheCarBackAtCarPositionStandingStill) {
     auto* body = car->getComponent<engine::RigidBody>();
     body->setVelocity(glm::vec3(12.0f, 0.0f, 3.0f));
     run(0.1f);
-    GameObject& water = world.createObject("Water");
+    GameObject& water = world->createObject("Water");
     water.setTag("water");
     touch(water);
     EXPECT_TRUE(car->activeSelf());
@@ -172,14 +172,15 @@ TEST_F(DriftScriptTest, WaterPutsTheCarBackAtCarPositionStandingStill) {
     EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-5f);
     EXPECT_FALSE(DriftScript::isfinish) << "water is no failure";
     run(0.1f);
-    EXPECT_NEAR(glm::distance(car->transform().position(), gc->carPosition->position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(car->transform().position(), gc->carPosition->position()), 0.0f, 0.1f)
+        << "it stays there, settling on its wheels";
 }
 
 TEST_F(DriftScriptTest, FailVolumesAndBombsActOnceUntilTheFailStateIsCleared) {
     load();
-    GameObject& finish = world.createObject("FailVolume");
+    GameObject& finish = world->createObject("FailVolume");
     finish.setTag("finish");
-    GameObject& bomb = world.createObject("Bomb");
+    GameObject& bomb = world->createObject("Bomb");
     bomb.setTag("bomb");
     bomb.transform().setPosition(glm::vec3(3.0f, 0.0f, 7.0f));
     touch(finish);
@@ -200,14 +201,14 @@ TEST_F(DriftScriptTest, FailVolumesAndBombsActOnceUntilTheFailStateIsCleared) {
     EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
     EXPECT_EQ(gc->counterText->text, "5");
     GameObject* blast = nullptr;
-    world.forEachObject([&blast](GameObject& o) {
-        if (o.name() == "Blast" && o.activeInHierarchy()) blast = &o;
+    world->forEachObject([&blast](GameObject& o) {
+        if (o.name() == "BlastEffect" && o.activeInHierarchy()) blast = &o;
         return blast == nullptr;
     });
     ASSERT_NE(blast, nullptr) << "a copy of the blast effect";
     EXPECT_NEAR(glm::distance(blast->transform().position(), bomb.transform().position()), 0.0f, 1e-5f);
 
-    GameObject& wall = world.createObject("Wall");
+    GameObject& wall = world->createObject("Wall");
     DriftScript::isfinish = false;
     car->sendCollisionEnter(wall);
     EXPECT_FALSE(DriftScript::isfinish) << "only bombs fail the car";
@@ -231,13 +232,13 @@ TEST_F(DriftScriptTest, ModeVolumesOfferWhileTheCarIsInside) {
 
 TEST_F(DriftScriptTest, MarkersCameraVolumesAndUnknownTags) {
     load();
-    GameObject& done = world.createObject("Done");
+    GameObject& done = world->createObject("Done");
     done.setTag("completeCheckpoints");
-    GameObject& marker = world.createObject("Marker");
+    GameObject& marker = world->createObject("Marker");
     marker.setTag("complete");
-    GameObject& action = world.createObject("Action");
+    GameObject& action = world->createObject("Action");
     action.setTag("action");
-    GameObject& other = world.createObject("Lamp");
+    GameObject& other = world->createObject("Lamp");
     other.setTag("lamp");
     engine::LogCapture log;
     touch(done);
@@ -287,7 +288,7 @@ TEST_F(DriftScriptTest, DriftSampling) {
 }
 
 TEST_F(DriftScriptTest, CarPackageRunsTheSamplingAndReadsTheStoredSensitivity) {
-    store.setFloat(keys::Sensitivity, 0.4f);
+    store->setFloat(keys::Sensitivity, 0.4f);
     load();
     ASSERT_TRUE(engine::CarController::counterSteeringSensitivity);
     EXPECT_FLOAT_EQ(engine::CarController::counterSteeringSensitivity(), 0.4f);

@@ -9,7 +9,7 @@
 #include "engine/media/Animator.h"
 #include "game/menus/NetworkAdsManager.h"
 #include "game/state/Keys.h"
-#include "tests/game/level/CityFixture.h"
+#include "tests/support/CityFixture.h"
 
 namespace city_test {
 namespace {
@@ -21,8 +21,8 @@ using game::GameController;
 using GameControllerTest = CityFixture;
 
 TEST_F(GameControllerTest, StartUpResetsTheVisitAndShowsTheBalances) {
-    store.setInt(game::keys::GameScore, 1234);
-    store.setInt(game::keys::Diamonds, 17);
+    store->setInt(game::keys::GameScore, 1234);
+    store->setInt(game::keys::Diamonds, 17);
     // Left over from an earlier visit.
     GameController::isparkour = GameController::isStunt = GameController::isTimemode = true;
     GameController::isDrifting = GameController::isTimeTaskComplete = GameController::resetcarstatus = true;
@@ -83,11 +83,11 @@ TEST_F(GameControllerTest, RouteDrawOfOneValueEndsInsteadOfDrawingForever) {
 TEST_F(GameControllerTest, FirstOffersOfAVisitShowParkourRouteFiveAndStuntGroupEight) {
     load();
     gc->ShowParkourMode();
-    EXPECT_EQ(text(gc->_parkourRewardCashText), std::to_string(routeCash[5]));
-    EXPECT_EQ(GameController::Total_checkPoints, routeCheckpoints[5]);
+    EXPECT_EQ(text(gc->_parkourRewardCashText), std::to_string(gc->CashArray[5]));
+    EXPECT_EQ(GameController::Total_checkPoints, gc->CheckpointArray[5]);
     gc->ShowStuntMode();
-    EXPECT_EQ(text(gc->_StuntPointCashText), std::to_string(routeCash[8]));
-    EXPECT_EQ(GameController::checkPointCash, routeCash[8]);
+    EXPECT_EQ(text(gc->_StuntPointCashText), std::to_string(gc->CashArray[8]));
+    EXPECT_EQ(GameController::checkPointCash, gc->CashArray[8]);
 }
 
 struct OfferCase {
@@ -100,37 +100,37 @@ struct OfferCase {
 TEST_F(GameControllerTest, OffersShowTheirPanelFilledFromTheRouteTables) {
     load();
     const OfferCase cases[] = {
-        {"checkpoint run", [](GameController& g) { g.rand = 3; g.ShowCheckPointsMode(); }, "Canvas/CheckpointPanel",
+        {"checkpoint run", [](GameController& g) { g.rand = 3; g.ShowCheckPointsMode(); }, "Canvas/checkpointPanel",
          [](CityFixture& f, GameController& g) {
              EXPECT_EQ(f.text(g._TotalCheckpoints), "0 / 6");
-             EXPECT_EQ(f.text(g._checkpointCashText), "400");
+             EXPECT_EQ(f.text(g._checkpointCashText), "450");
              EXPECT_EQ(GameController::Total_checkPoints, 6);
-             EXPECT_EQ(GameController::checkPointCash, 400);
+             EXPECT_EQ(GameController::checkPointCash, 450);
          }},
         {"time trial", [](GameController& g) { GameController::Total_checkPoints = 99; g.rand = 2; g.ShowTimeTrialMode(); },
          "Canvas/TimeTrialPanel",
          [](CityFixture& f, GameController& g) {
-             EXPECT_EQ(f.text(g._checkpointCashText), "300");
-             EXPECT_EQ(GameController::checkPointCash, 300);
+             EXPECT_EQ(f.text(g._timeTrialCashText), "450") << "on its own panel";
+             EXPECT_EQ(GameController::checkPointCash, 450);
              EXPECT_EQ(GameController::Total_checkPoints, 99) << "set by the accept, not the offer";
          }},
         {"drift run", [](GameController& g) { GameController::checkPointCash = 7; g.rand = 1; g.ShowDriftMode(); },
-         "Canvas/DriftPanel",
+         "Canvas/driftPanel",
          [](CityFixture& f, GameController& g) {
-             EXPECT_EQ(f.text(g.DriftRewardText), "1100");
-             EXPECT_EQ(f.text(g.totalDriftTextpanel), "2.5");
-             EXPECT_EQ(GameController::Total_checkPoints, 4);
+             EXPECT_EQ(f.text(g.DriftRewardText), "500");
+             EXPECT_EQ(f.text(g.totalDriftTextpanel), "120");
+             EXPECT_EQ(GameController::Total_checkPoints, 5);
              EXPECT_EQ(GameController::checkPointCash, 7) << "the drift reward is not checkPointCash";
          }},
-        {"stunt", [](GameController& g) { g.randstunt = 10; g.ShowStuntMode(); }, "Canvas/StuntPanel",
+        {"stunt", [](GameController& g) { g.randstunt = 10; g.ShowStuntMode(); }, "Canvas/stuntPanel",
          [](CityFixture& f, GameController& g) {
-             EXPECT_EQ(f.text(g._StuntPointCashText), "700");
-             EXPECT_EQ(GameController::Total_checkPoints, 3);
+             EXPECT_EQ(f.text(g._StuntPointCashText), "900");
+             EXPECT_EQ(GameController::Total_checkPoints, 4);
          }},
         {"parkour", [](GameController& g) { g.randparkour = 7; g.ShowParkourMode(); }, "Canvas/ParkourPanel",
          [](CityFixture& f, GameController& g) {
-             EXPECT_EQ(f.text(g._parkourRewardCashText), "400");
-             EXPECT_EQ(GameController::checkPointCash, 400);
+             EXPECT_EQ(f.text(g._parkourRewardCashText), "300");
+             EXPECT_EQ(GameController::checkPointCash, 300);
          }},
     };
     for (const OfferCase& c : cases) {
@@ -147,16 +147,16 @@ TEST_F(GameControllerTest, OfferAtARouteOutsideTheTablesLogsAndShowsNothing) {
     gc->rand = 4;
     engine::LogCapture log;
     gc->ShowCheckPointsMode();
-    EXPECT_FALSE(object("Canvas/CheckpointPanel").activeSelf());
+    EXPECT_FALSE(object("Canvas/checkpointPanel").activeSelf());
     EXPECT_EQ(log.count("outside CashArray"), 1);
 }
 
 TEST_F(GameControllerTest, LeavingAVolumeWithdrawsItsOfferShownOrNot) {
     load();
     const std::pair<const char*, const char*> volumes[] = {
-        {"stuntmode", "Canvas/StuntPanel"},     {"parkour", "Canvas/ParkourPanel"},
-        {"timemode", "Canvas/TimeTrialPanel"}, {"CheckPoints", "Canvas/CheckpointPanel"},
-        {"driftCheckpoint", "Canvas/DriftPanel"},
+        {"stuntmode", "Canvas/stuntPanel"},     {"parkour", "Canvas/ParkourPanel"},
+        {"timemode", "Canvas/TimeTrialPanel"}, {"CheckPoints", "Canvas/checkpointPanel"},
+        {"driftCheckpoint", "Canvas/driftPanel"},
     };
     for (const auto& [tag, panel] : volumes) {
         SCOPED_TRACE(tag);
@@ -167,7 +167,7 @@ TEST_F(GameControllerTest, LeavingAVolumeWithdrawsItsOfferShownOrNot) {
         leave(volume(tag));  // never shown again: still simply hidden
         EXPECT_FALSE(object(panel).activeSelf());
     }
-    EXPECT_TRUE(object("Canvas/StuntPanel").getComponent<engine::Animator>()->getBool("fadein"));
+    EXPECT_TRUE(object("Canvas/stuntPanel").getComponent<engine::Animator>()->getBool("fadein"));
 }
 
 struct AcceptCase {
@@ -184,17 +184,17 @@ TEST_F(GameControllerTest, AcceptsPlaceTheCarAtTheRouteStartAndShowTheTaskDispla
          [](GameController& g) { g.rand = 3; g.ShowCheckPointsMode(); g.StartCheckPointMode(); }, 3, false,
          [](CityFixture& f, GameController&) {
              EXPECT_EQ(f.checkpointCount->text, "0 / 6");
-             EXPECT_FALSE(f.object("Canvas/CheckpointPanel").activeSelf());
+             EXPECT_FALSE(f.object("Canvas/checkpointPanel").activeSelf());
          }},
         {"time trial",
          [](GameController& g) { g.rand = 2; g.ShowTimeTrialMode(); g.StartTimeTrialMode(); }, 2, false,
          [](CityFixture& f, GameController& g) {
              EXPECT_TRUE(GameController::isTimemode);
              EXPECT_FALSE(GameController::isTimeTaskComplete);
-             EXPECT_FLOAT_EQ(g.currentTime, 80.0f);
-             EXPECT_EQ(GameController::Total_checkPoints, 5);
-             EXPECT_EQ(f.text(g._TotalCheckpoints), "5");
-             EXPECT_EQ(f.checkpointCount->text, "0 / 5");
+             EXPECT_FLOAT_EQ(g.currentTime, 60.0f);
+             EXPECT_EQ(GameController::Total_checkPoints, 6);
+             EXPECT_EQ(f.text(g._TotalCheckpoints), "6");
+             EXPECT_EQ(f.checkpointCount->text, "0 / 6");
              EXPECT_TRUE(g.Timemode_UI->activeSelf());
          }},
         {"drift run",
@@ -210,10 +210,10 @@ TEST_F(GameControllerTest, AcceptsPlaceTheCarAtTheRouteStartAndShowTheTaskDispla
              EXPECT_TRUE(GameController::isDrifting);
              EXPECT_FLOAT_EQ(GameController::driftAdd, 0.0f);
              EXPECT_EQ(DriftScript::nextPoint, 1);
-             EXPECT_FLOAT_EQ(GameController::TotalDriftToComplete, 2.5f);
-             EXPECT_EQ(f.text(g.TotalDriftText), "2.5");
-             EXPECT_EQ(f.text(g._TotalCheckpoints), "0 / 4");
-             EXPECT_EQ(f.checkpointCount->text, "0 / 4");
+             EXPECT_FLOAT_EQ(GameController::TotalDriftToComplete, 120.0f);
+             EXPECT_EQ(f.text(g.TotalDriftText), "120");
+             EXPECT_EQ(f.text(g._TotalCheckpoints), "0 / 5");
+             EXPECT_EQ(f.checkpointCount->text, "0 / 5");
              EXPECT_EQ(engine::CarController::handlingPreset, engine::HandlingPreset::Drift);
              EXPECT_TRUE(g.driftmode_UI->activeSelf());
          }},
@@ -233,7 +233,7 @@ TEST_F(GameControllerTest, AcceptsPlaceTheCarAtTheRouteStartAndShowTheTaskDispla
              EXPECT_TRUE(g.Stunts->activeSelf());
              EXPECT_TRUE(f.route(10).activeSelf()) << "the whole stunt group is shown";
              EXPECT_EQ(f.car->getComponent<engine::CarController>()->drivetrain(), engine::Drivetrain::AllWheel);
-             EXPECT_EQ(f.checkpointCount->text, "0 / 3");
+             EXPECT_EQ(f.checkpointCount->text, "0 / 4");
          }},
         {"parkour",
          [](GameController& g) { g.randparkour = 6; g.ShowParkourMode(); g.StartParkourMode(); }, 6, false,
@@ -241,7 +241,7 @@ TEST_F(GameControllerTest, AcceptsPlaceTheCarAtTheRouteStartAndShowTheTaskDispla
              EXPECT_TRUE(GameController::isparkour);
              EXPECT_FALSE(g.envCash->activeSelf());
              EXPECT_TRUE(g.skipBtn->activeSelf());
-             EXPECT_EQ(f.checkpointCount->text, "0 / 3");
+             EXPECT_EQ(f.checkpointCount->text, "0 / 5");
          }},
     };
     for (const AcceptCase& c : cases) {
@@ -256,7 +256,7 @@ TEST_F(GameControllerTest, AcceptsPlaceTheCarAtTheRouteStartAndShowTheTaskDispla
             c.stunt ? route(c.routeIndex).transform().child(0)->gameObject() : route(c.routeIndex);
         EXPECT_EQ(GameController::SelectedPoint.get(), &expectedRoute);
         EXPECT_TRUE(expectedRoute.activeInHierarchy());
-        EXPECT_EQ(GameController::TotalChilds, routeCheckpoints[static_cast<std::size_t>(c.routeIndex)]);
+        EXPECT_EQ(GameController::TotalChilds, gc->CheckpointArray[static_cast<std::size_t>(c.routeIndex)]);
         EXPECT_EQ(gc->totalChilds, GameController::TotalChilds);
         EXPECT_TRUE(expectedRoute.transform().child(0)->gameObject().activeSelf()) << "first checkpoint shown";
         EXPECT_FALSE(expectedRoute.transform().child(1)->gameObject().activeSelf()) << "second still hidden";
@@ -318,9 +318,9 @@ TEST_F(GameControllerTest, EachAcceptClearsTheFlagsOfTheOtherTasks) {
         EXPECT_EQ(GameController::SelectedPoint.get(), &route(3)) << "the checkpoint route, not the stale task's";
         driveRoute();
         run(3.0f);
-        EXPECT_EQ(store.getInt(game::keys::GameScore), routeCash[3]) << "paid as a checkpoint run, no bonus";
-        EXPECT_EQ(store.getInt(game::keys::FirstParkour) + store.getInt(game::keys::FirstTime) +
-                      store.getInt(game::keys::Firstdrift) + store.getInt(game::keys::Firststunt),
+        EXPECT_EQ(store->getInt(game::keys::GameScore), gc->CashArray[3]) << "paid as a checkpoint run, no bonus";
+        EXPECT_EQ(store->getInt(game::keys::FirstParkour) + store->getInt(game::keys::FirstTime) +
+                      store->getInt(game::keys::Firstdrift) + store->getInt(game::keys::Firststunt),
                   0);
     }
     // An accept keeps only its own flag.

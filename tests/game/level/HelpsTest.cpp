@@ -9,7 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/state/Keys.h"
-#include "tests/game/level/CityFixture.h"
+#include "tests/support/CityFixture.h"
 
 namespace city_test {
 namespace {
@@ -59,8 +59,8 @@ TEST_F(HelpsTest, FlipIsLockedForOneSecond) {
         load();
         gc->ResetCar();
         const float first = heading(*car);
-        const float height = car->transform().position().y;
         run(c.gap);
+        const float height = car->transform().position().y;
         gc->ResetCar();
         EXPECT_NEAR(car->transform().position().y, c.secondTurns ? height + 1.0f : height, 1e-3f);
         EXPECT_NEAR(heading(*car), c.secondTurns ? first + 90.0f : first, 1.5f);
@@ -80,7 +80,7 @@ protected:
         gc->StartStuntMode();
         passed = &checkpointOf(*GameController::SelectedPoint, 0);
         touch(*passed);
-        failVolume = &world.createObject("FailVolume");
+        failVolume = &world->createObject("FailVolume");
         failVolume->setTag("finish");
         touch(*failVolume);
         ASSERT_TRUE(gc->GameFailStuntPanel->activeSelf());
@@ -107,58 +107,6 @@ TEST_F(ReviveTest, CountdownShowsFiveToZeroThenClosesTheOfferAndRequestsAnInters
     EXPECT_FALSE(gc->ReviveButton->interactable);
     EXPECT_EQ(mediationInterstitials(), 1);
     EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
-}
-
-TEST_F(ReviveTest, ReviveWithoutAVideoDoesNothing) {
-    engine::AdServiceConfig noVideos;
-    noVideos.videoFills = false;
-    mediation->configure(noVideos);  // the ad network keeps a video loaded
-    failAfterFirstCheckpoint();
-    ASSERT_TRUE(network->state().video.ready);
-    const glm::vec3 carAt = car->transform().position();
-    run(1.5f);
-    gc->ResetCarLastPoint();
-    EXPECT_FALSE(GameController::resetcarstatus);
-    EXPECT_EQ(mediation->state().video.shows, 0);
-    EXPECT_EQ(network->state().video.shows, 0) << "the ad network is not asked";
-    run(1.0f);
-    EXPECT_EQ(text(gc->counterText), "3") << "the countdown goes on";
-    EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
-    EXPECT_TRUE(DriftScript::isfinish);
-    EXPECT_EQ(car->transform().position(), carAt);
-}
-
-TEST_F(ReviveTest, ReviveWithARewardedVideoRespawnsTheCarAtTheLastCheckpoint) {
-    engine::AdServiceConfig shortVideos;
-    shortVideos.videoSeconds = 2.0f;
-    mediation->configure(shortVideos);
-    failAfterFirstCheckpoint();
-    car->getComponent<engine::RigidBody>()->setKinematic(true);  // as a frozen car would be
-    run(1.0f);
-    ASSERT_TRUE(game::MediationAdsManager::instance);
-    ASSERT_TRUE(game::MediationAdsManager::instance->isRewardedVideoAvailable());
-    gc->ResetCarLastPoint();
-    EXPECT_TRUE(GameController::resetcarstatus);
-    EXPECT_EQ(mediation->state().video.shows, 1);
-    EXPECT_EQ(network->state().video.shows, 0);
-    EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf()) << "nothing is paid before the video ends";
-
-    run(2.5f);
-    EXPECT_FALSE(GameController::resetcarstatus);
-    EXPECT_FALSE(gc->GameFailStuntPanel->activeSelf());
-    EXPECT_FALSE(DriftScript::isfinish);
-    EXPECT_TRUE(gc->ReviveButton->interactable);
-    EXPECT_TRUE(car->activeSelf());
-    EXPECT_FALSE(car->getComponent<engine::RigidBody>()->isKinematic());
-    EXPECT_NEAR(glm::distance(car->transform().position(), passed->transform().position()), 0.0f, 1e-3f);
-    EXPECT_NEAR(std::abs(glm::dot(car->transform().rotation(), passed->transform().rotation())), 1.0f, 1e-5f);
-    EXPECT_TRUE(GameController::isStunt);
-    EXPECT_EQ(GameController::currentPoint, 1) << "the run goes on from there";
-
-    // The countdown of the fail still ends: the offer closes and an interstitial is asked for.
-    run(3.0f);
-    EXPECT_FALSE(gc->ReviveButton->interactable);
-    EXPECT_EQ(mediationInterstitials(), 1);
 }
 
 TEST_F(ReviveTest, AFailAfterARespawnGetsItsOwnFullCountdown) {
@@ -195,45 +143,17 @@ TEST_F(HelpsTest, InterstitialRequestWithoutTheWrapperOnlyLogs) {
 
 // Paid helps -------------------------------------------------------------------------------------
 
-TEST_F(HelpsTest, ThreeParkourSkipsVisitTheFirstThreeCheckpointsThenHideTheControl) {
-    store.setInt(keys::Diamonds, 3);
-    load();
-    gc->randparkour = 6;  // three courses
-    gc->ShowParkourMode();
-    gc->StartParkourMode();
-    GameObject& r = route(6);
-    for (int skip = 0; skip < 3; ++skip) {
-        SCOPED_TRACE(skip);
-        EXPECT_TRUE(gc->skipBtn->activeSelf());
-        gc->SkipCheckpoint();
-        GameObject& target = checkpointOf(r, skip);
-        EXPECT_EQ(GameController::skipPointPos.get(), &target.transform());
-        EXPECT_NEAR(glm::distance(car->transform().position(), target.transform().position()), 0.0f, 1e-4f);
-        EXPECT_EQ(store.getInt(keys::Diamonds), 2 - skip);
-        EXPECT_EQ(text(gc->totalDiamondsText), std::to_string(2 - skip));
-    }
-    EXPECT_FALSE(gc->skipBtn->activeSelf());
-    EXPECT_EQ(gc->skipNo, 0);
-    EXPECT_EQ(GameController::currentPoint, 0) << "skipping counts no checkpoint";
-
-    // No diamond: nothing happens.
-    const glm::vec3 carAt = car->transform().position();
-    gc->SkipCheckpoint();
-    EXPECT_EQ(car->transform().position(), carAt);
-    EXPECT_EQ(gc->skipNo, 0);
-}
-
 TEST_F(HelpsTest, SkipToACheckpointTheRouteLacksKeepsTheDiamond) {
-    store.setInt(keys::Diamonds, 5);
+    store->setInt(keys::Diamonds, 5);
     load();
-    gc->ShowParkourMode();  // route 5: two courses
+    gc->ShowParkourMode();  // route 5: six gates
     gc->StartParkourMode();
-    gc->skipNo = 2;
+    gc->skipNo = 6;
     engine::LogCapture log;
     gc->SkipCheckpoint();
-    EXPECT_EQ(store.getInt(keys::Diamonds), 5);
-    EXPECT_EQ(gc->skipNo, 2);
-    EXPECT_EQ(log.count("has no checkpoint 2"), 1);
+    EXPECT_EQ(store->getInt(keys::Diamonds), 5);
+    EXPECT_EQ(gc->skipNo, 6);
+    EXPECT_EQ(log.count("has no checkpoint 6"), 1);
 }
 
 TEST_F(HelpsTest, TimeBonusAddsTenSecondsForADiamond) {
@@ -244,41 +164,20 @@ TEST_F(HelpsTest, TimeBonusAddsTenSecondsForADiamond) {
     load();
     for (const Case c : {Case{1, 4.2f, 14.2f}, Case{0, 4.2f, 4.2f}, Case{2, 2.0f, 12.0f}}) {
         SCOPED_TRACE(c.diamonds);
-        store.setInt(keys::Diamonds, c.diamonds);
+        store->setInt(keys::Diamonds, c.diamonds);
         gc->currentTime = c.before;
         gc->Increase5Seconds();
         EXPECT_NEAR(gc->currentTime, c.after, 1e-5f);
-        EXPECT_EQ(store.getInt(keys::Diamonds), std::max(0, c.diamonds - 1));
+        EXPECT_EQ(store->getInt(keys::Diamonds), std::max(0, c.diamonds - 1));
     }
     // During a trial the clock shows the new time in the next frame.
     gc->ShowTimeTrialMode();
     gc->StartTimeTrialMode();
     gc->currentTime = 2.0f;
-    store.setInt(keys::Diamonds, 1);
+    store->setInt(keys::Diamonds, 1);
     gc->Increase5Seconds();
-    world.frame(0.02f);
+    world->frame(0.02f);
     EXPECT_EQ(text(gc->TimeText), "00:11:10");
-}
-
-TEST_F(HelpsTest, DoubleCashPaysTheRewardTwiceMoreEachTime) {
-    store.setInt(keys::Best, 77);
-    load();
-    gc->ShowCheckPointsMode();
-    GameController::checkPointCash = 300;
-    store.setInt(keys::GameScore, 300);  // the reward already banked
-    gc->DoubleCash();
-    EXPECT_EQ(GameController::checkPointCash, 600);
-    EXPECT_EQ(store.getInt(keys::GameScore), 900);
-    run(2.0f);
-    EXPECT_EQ(text(gc->totalCashText), "900");
-    gc->DoubleCash();
-    EXPECT_EQ(GameController::checkPointCash, 1200);
-    EXPECT_EQ(store.getInt(keys::GameScore), 2100);
-    EXPECT_EQ(store.getInt(keys::Best), 77) << "the doubled reward is paid like a pickup";
-
-    GameController::checkPointCash = 1500000000;
-    gc->DoubleCash();
-    EXPECT_EQ(GameController::checkPointCash, INT32_MAX) << "no wrap-round";
 }
 
 TEST_F(HelpsTest, LeaveCurrentLevelOnlyBringsTheModeVolumesBack) {

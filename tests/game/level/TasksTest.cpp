@@ -10,7 +10,7 @@
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"
 #include "game/state/Keys.h"
-#include "tests/game/level/CityFixture.h"
+#include "tests/support/CityFixture.h"
 
 namespace city_test {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(TasksTest, FailKeepsTheRunAndOpensThePanelWithItsCountdown) {
 
 TEST_F(TasksTest, FailOutsideAnyTaskStillOpensThePanel) {
     load();
-    GameObject& failVolume = world.createObject("FailVolume");
+    GameObject& failVolume = world->createObject("FailVolume");
     failVolume.setTag("finish");
     touch(failVolume);
     EXPECT_TRUE(gc->GameFailStuntPanel->activeSelf());
@@ -54,7 +54,7 @@ TEST_F(TasksTest, FailOutsideAnyTaskStillOpensThePanel) {
 }
 
 TEST_F(TasksTest, LeavingAStuntPutsTheCarBackInTheCity) {
-    store.setInt(keys::MusicActive, 1);
+    store->setInt(keys::MusicActive, 1);
     load();
     gc->ShowStuntMode();  // group 8
     gc->StartStuntMode();
@@ -86,7 +86,7 @@ TEST_F(TasksTest, LeavingWithNoStuntRunningOnlyRestoresFreeDriving) {
         SCOPED_TRACE(music);
         TearDown();
         SetUp();
-        store.setInt(keys::MusicActive, music);
+        store->setInt(keys::MusicActive, music);
         load();
         gc->ShowCheckPointsMode();
         gc->StartCheckPointMode();
@@ -140,17 +140,17 @@ TEST_F(TasksTest, FormatTime) {
 
 TEST_F(TasksTest, ClockCountsGameTimeDownAndStandsStillWhilePaused) {
     load();
-    gc->rand = 2;  // 80 s
+    gc->rand = 2;  // 60 s
     gc->ShowTimeTrialMode();
-    EXPECT_EQ(text(gc->_timetocompleteText), "01:20:00");
+    EXPECT_EQ(text(gc->_timetocompleteText), "01:00:00");
     gc->StartTimeTrialMode();
     run(1.0f);
-    EXPECT_NEAR(gc->currentTime, 79.0f, 1e-3f);
+    EXPECT_NEAR(gc->currentTime, 59.0f, 1e-3f);
     EXPECT_EQ(text(gc->TimeText), gc->FormatTime(gc->currentTime));
-    world.setTimeScale(0.0f);
+    world->setTimeScale(0.0f);
     run(2.0f);
-    EXPECT_NEAR(gc->currentTime, 79.0f, 1e-3f);
-    world.setTimeScale(1.0f);
+    EXPECT_NEAR(gc->currentTime, 59.0f, 1e-3f);
+    world->setTimeScale(1.0f);
 }
 
 TEST_F(TasksTest, TimeOutEndsTheTrialOnceInTheFrameThatCrossesZero) {
@@ -163,9 +163,9 @@ TEST_F(TasksTest, TimeOutEndsTheTrialOnceInTheFrameThatCrossesZero) {
     run(0.5f);
     gc->currentTime = 0.5f;
     engine::LogCapture log;
-    world.setTimeScale(3.0f);
-    world.frame(0.2f);  // one frame of 0.6 s of game time
-    world.setTimeScale(1.0f);
+    world->setTimeScale(3.0f);
+    world->frame(0.2f);  // one frame of 0.6 s of game time
+    world->setTimeScale(1.0f);
 
     EXPECT_NEAR(gc->currentTime, -0.1f, 1e-4f);
     EXPECT_EQ(text(gc->TimeText), "00:00:-01");
@@ -173,7 +173,7 @@ TEST_F(TasksTest, TimeOutEndsTheTrialOnceInTheFrameThatCrossesZero) {
     EXPECT_TRUE(GameController::isTimeTaskComplete);
     EXPECT_TRUE(gc->FailPanelTimeMode->activeSelf());
     EXPECT_FALSE(r.activeSelf());
-    for (int i = 0; i < routeCheckpoints[1]; ++i) EXPECT_FALSE(checkpointOf(r, i).activeSelf()) << i;
+    for (int i = 0; i < gc->CheckpointArray[1]; ++i) EXPECT_FALSE(checkpointOf(r, i).activeSelf()) << i;
     EXPECT_FALSE(gc->Timemode_UI->activeSelf());
     EXPECT_FALSE(gc->CheckpoinMode_UI->activeSelf());
     EXPECT_EQ(mediationInterstitials(), 0);
@@ -187,7 +187,7 @@ TEST_F(TasksTest, TimeOutEndsTheTrialOnceInTheFrameThatCrossesZero) {
     EXPECT_EQ(log.count("Game Fail"), 1);
 
     // Time bought while the time-out panel is open does not restart the finished trial.
-    store.setInt(keys::Diamonds, 1);
+    store->setInt(keys::Diamonds, 1);
     gc->Increase5Seconds();
     run(1.0f);
     EXPECT_NEAR(gc->currentTime, 9.9f, 1e-4f);
@@ -221,7 +221,7 @@ TEST_F(TasksTest, LastCheckpointWithTimeLeftIsACompletion) {
 
 TEST_F(TasksTest, DriftDisplayTurnsGreenAndFreezesAtTheTarget) {
     load();
-    gc->rand = 2;  // target 600
+    gc->rand = 2;  // target 140
     gc->ShowDriftMode();
     gc->StartDriftingMode();
     const engine::Color sceneColour = gc->TotalDriftText->color;
@@ -232,16 +232,16 @@ TEST_F(TasksTest, DriftDisplayTurnsGreenAndFreezesAtTheTarget) {
         bool reached;
     };
     const Step steps[] = {
-        {250.7f, 33.9f, "250/", "33", false},
-        {599.99f, 12.0f, "599/", "12", false},
-        {600.4f, 80.2f, "600/", "80", true},
-        {730.0f, 41.0f, "600/", "41", true},  // frozen at the first value at or above the target
+        {100.7f, 33.9f, "100/", "33", false},
+        {139.99f, 12.0f, "139/", "12", false},
+        {140.4f, 80.2f, "140/", "80", true},
+        {170.0f, 41.0f, "140/", "41", true},  // frozen at the first value at or above the target
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.score);
         GameController::driftAdd = s.score;
         DriftScript::driftdistance = s.sample;
-        world.frame(0.02f);
+        world->frame(0.02f);
         EXPECT_EQ(text(gc->driftAddText), s.scoreText);
         EXPECT_EQ(text(gc->driftDistanceText), s.sampleText);
         EXPECT_EQ(gc->isTaskComplete, s.reached);
@@ -266,7 +266,7 @@ TEST_F(TasksTest, DriftRunIsJudgedAtItsLastCheckpoint) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        store.setInt(keys::MusicActive, 1);
+        store->setInt(keys::MusicActive, 1);
         load();
         gc->rand = 3;
         gc->ShowDriftMode();
@@ -293,12 +293,12 @@ TEST_F(TasksTest, DriftRunIsJudgedAtItsLastCheckpoint) {
 }
 
 TEST_F(TasksTest, DriftMultiplierGoesUpByTwoForADiamond) {
-    store.setInt(keys::Diamonds, 2);
+    store->setInt(keys::Diamonds, 2);
     load();
     gc->drift2x();
     gc->drift2x();
     EXPECT_FLOAT_EQ(GameController::driftingVal, 5.0f);
-    EXPECT_EQ(store.getInt(keys::Diamonds), 0);
+    EXPECT_EQ(store->getInt(keys::Diamonds), 0);
     EXPECT_EQ(text(gc->totalDiamondsText), "0");
     gc->drift2x();
     EXPECT_FLOAT_EQ(GameController::driftingVal, 5.0f) << "no diamond, no purchase";
@@ -310,7 +310,7 @@ TEST_F(TasksTest, DriftMultiplierGoesUpByTwoForADiamond) {
 }
 
 TEST_F(TasksTest, DriftStartAndEndLeaveTheMusicAloneWhenItIsOff) {
-    store.setInt(keys::MusicActive, 0);
+    store->setInt(keys::MusicActive, 0);
     load();
     gc->GameSound->setVolume(0.6f);
     gc->DriftSound->setVolume(0.2f);

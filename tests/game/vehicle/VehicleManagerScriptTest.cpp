@@ -10,7 +10,7 @@
 #include "engine/carphysics/CarWheel.h"
 #include "engine/core/Log.h"
 #include "game/state/Keys.h"
-#include "tests/game/level/CityFixture.h"
+#include "tests/support/CityFixture.h"
 
 namespace city_test {
 namespace {
@@ -26,12 +26,12 @@ TEST_F(VehicleManagerScriptTest, ActivatesOnlyTheStoredCarAndFallsBackToCarZero)
         int expected;
         bool logged;
     };
-    const Case cases[] = {{std::nullopt, 0, false}, {2, 2, false}, {1, 1, false}, {3, 0, true}, {-1, 0, true}};
+    const Case cases[] = {{std::nullopt, 0, false}, {2, 2, false}, {1, 1, false}, {14, 0, true}, {-1, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? *c.stored : 999);
         TearDown();
         SetUp();
-        if (c.stored) store.setInt(keys::CurrentVehicle, *c.stored);
+        if (c.stored) store->setInt(keys::CurrentVehicle, *c.stored);
         engine::LogCapture log;
         load();
         EXPECT_EQ(VehicleManagerScript::selectedCarNo, c.expected);
@@ -59,8 +59,8 @@ TEST_F(VehicleManagerScriptTest, WheelsTakeTheCamberStoredForTheCurrentCar) {
         SCOPED_TRACE(c.storedCar);
         TearDown();
         SetUp();
-        if (c.currentVehicle) store.setInt(keys::CurrentVehicle, *c.currentVehicle);
-        if (c.camber) store.setInt(keys::camber(c.storedCar), *c.camber);
+        if (c.currentVehicle) store->setInt(keys::CurrentVehicle, *c.currentVehicle);
+        if (c.camber) store->setInt(keys::camber(c.storedCar), *c.camber);
         engine::LogCapture log;
         load();
         run(0.1f);
@@ -80,7 +80,7 @@ TEST_F(VehicleManagerScriptTest, WheelsTakeTheCamberStoredForTheCurrentCar) {
 
 TEST_F(VehicleManagerScriptTest, WheelAtTheCentreLineTiltsByMinusTheAngle) {
     load();
-    engine::GameObject& wheel = world.createObject("CentreWheel", car);
+    engine::GameObject& wheel = world->createObject("CentreWheel", car);
     for (const float x : {0.0f, -0.5f}) {
         wheel.transform().setLocalPosition(glm::vec3(x, 0.0f, 0.0f));
         engine::CarWheel::applyCamber(wheel.transform(), 2.0f);

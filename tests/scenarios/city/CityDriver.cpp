@@ -39,7 +39,10 @@ bool RouteDriver::drive(const engine::GameObject& route) {
         return false;
     }
     const glm::vec3 carPos = flat(car_.transform().position());
-    const glm::vec3 target = flat(r.child(open)->position());
+    // A parkour gate is passed through its trigger, between its posts.
+    const engine::Transform* gate = r.child(open);
+    const engine::Transform* trigger = gate->find("Trigger");
+    const glm::vec3 target = flat((trigger ? trigger : gate)->position());
     const glm::vec3 toTarget = target - carPos;
     const float distance = glm::length(toTarget);
     const float turnNow = wrapDegrees(headingOf(toTarget) - headingOf(flat(car_.transform().forward())));

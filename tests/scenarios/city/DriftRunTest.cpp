@@ -11,7 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "CityDriver.h"
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"

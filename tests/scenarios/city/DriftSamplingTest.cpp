@@ -2,7 +2,7 @@
 // drift score while straight driving adds next to nothing.
 #include <gtest/gtest.h>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"

@@ -9,7 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "CityDriver.h"
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"
@@ -59,6 +59,33 @@ TEST_P(CityDrivenRun, TheCarDrivesTheWholeRouteAndIsPaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, CityDrivenRun, ::testing::Range(0, 5),
+                         [](const auto& info) { return "Route" + std::to_string(info.param); });
+
+/// A parkour driven along the centre line of its street, between the drops and bombs beside it.
+class CityDrivenParkour : public CityTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CityDrivenParkour, AGoodLinePassesEveryHazard) {
+    const int route = GetParam();
+    GameController& gc = game->controller();
+    gc.randparkour = route;
+    game->placeCarAt(game->at("All_Check_Point/ParkourMode"));
+    ASSERT_TRUE(game->click("Canvas/ParkourPanel/Accept"));
+    engine::GameObject& routeObject = game->at("CheckPointsLevels/ParkourRoute" + std::to_string(route));
+    ASSERT_EQ(GameController::SelectedPoint.get(), &routeObject);
+    const int reward = gc.CashArray[static_cast<std::size_t>(route)];
+
+    RouteDriver driver(game->carController());
+    bool failed = false;
+    const bool paid = game->runUntil(150.0, [&] {
+        driver.drive(routeObject);
+        failed = failed || game->at("Canvas/GameFailStuntPanel").activeSelf();
+        return game->stored(keys::GameScore) == 1000 + reward;
+    });
+    EXPECT_TRUE(paid) << "passed " << GameController::currentPoint << " of " << GameController::Total_checkPoints;
+    EXPECT_FALSE(failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, CityDrivenParkour, ::testing::Range(5, 8),
                          [](const auto& info) { return "Route" + std::to_string(info.param); });
 
 }  // namespace

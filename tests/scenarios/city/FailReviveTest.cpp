@@ -12,7 +12,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/ads/AdMediationService.h"
 #include "engine/ads/AdNetworkService.h"
 #include "engine/core/Log.h"
@@ -147,6 +147,7 @@ TEST_F(CityStuntFail, AReviveWithNoVideoAvailableDoesNothing) {
     game->placeCarAt(offTrack, 0.0f);
     const glm::vec3 failedAt = carPosition();
     ASSERT_FALSE(mediation().video.ready);
+    ASSERT_TRUE(game->runtime().services().network().state().video.ready) << "the ad network has one";
 
     EXPECT_TRUE(game->click(revive)) << "the control acts";
     game->run(1.5);
@@ -166,6 +167,7 @@ TEST_F(CityStuntFail, AReviveWithARewardedVideoRespawnsTheCarAtTheLastCheckpoint
     ASSERT_EQ(GameController::lastCheckpointPosition.get(), &checkpoint.transform());
     game->placeCarAt(offTrack, 0.0f);
     ASSERT_TRUE(game->at(failPanel).activeSelf());
+    game->car().getComponent<engine::RigidBody>()->setKinematic(true);  // as a frozen car would be
 
     ASSERT_TRUE(mediation().video.ready);
     ASSERT_TRUE(game->click(revive));
@@ -179,11 +181,19 @@ TEST_F(CityStuntFail, AReviveWithARewardedVideoRespawnsTheCarAtTheLastCheckpoint
     EXPECT_NEAR(carPosition().y, spot.y, 0.1f);
     EXPECT_NEAR(game->car().transform().eulerAngles().y, checkpoint.transform().eulerAngles().y, 0.5f);
     EXPECT_LT(glm::length(game->car().getComponent<engine::RigidBody>()->velocity()), 0.5f);
+    EXPECT_FALSE(game->car().getComponent<engine::RigidBody>()->isKinematic());
+    EXPECT_TRUE(game->car().activeSelf());
     EXPECT_FALSE(game->at(failPanel).activeSelf());
     EXPECT_FALSE(DriftScript::isfinish);
     EXPECT_TRUE(reviveButton().interactable);
+    EXPECT_TRUE(GameController::isStunt);
 
     EXPECT_EQ(GameController::currentPoint, 1) << "the run goes on from there";
+    // The countdown of the fail still ends: the offer closes and an interstitial is asked for.
+    const int interstitials = mediation().interstitial.shows;
+    EXPECT_TRUE(game->runUntil(5.0, [&] { return !reviveButton().interactable; }));
+    game->run(0.1);
+    EXPECT_EQ(mediation().interstitial.shows, interstitials + 1);
     ASSERT_TRUE(game->passCheckpointsByTeleport(1, 3));
     EXPECT_EQ(game->stored(game::keys::Firststunt), 1);
 }
@@ -209,6 +219,37 @@ TEST_F(CityStuntFail, AStaleRespawnRequestTakesTheNextRewardedVideo) {
     EXPECT_LT(std::hypot(carPosition().x - start.x, carPosition().z - start.z), 0.1f)
         << "no checkpoint was touched: the respawn is at the stunt's start";
     EXPECT_FALSE(game->at(failPanel).activeSelf());
+}
+
+TEST_F(CityStuntFail, AParkourFailsAtAHazardBesideItsLineAndIsRevivedAtTheLastGate) {
+    game = std::make_unique<CityGame>(1, shortVideos());
+    ASSERT_TRUE(game->loaded());
+    game->run(0.1);
+    ASSERT_TRUE(game->startTask("ParkourMode", "Canvas/ParkourPanel"));
+    const std::string route = "CheckPointsLevels/ParkourRoute5/";
+    ASSERT_TRUE(game->passCheckpointsByTeleport(0, 1));
+    const glm::vec3 lastGate = game->at(route + "Gate0/Trigger").transform().position();
+
+    // The drop on one side of the way to the second gate, then a bomb on the other side.
+    for (const std::string hazard : {"Gate1/Drop", "Gate1/Bomb0"}) {
+        SCOPED_TRACE(hazard);
+        game->placeCarAt(game->at(route + hazard));
+        ASSERT_TRUE(game->at(failPanel).activeSelf()) << "a line beside the centre fails the parkour";
+        EXPECT_TRUE(DriftScript::isfinish);
+        EXPECT_EQ(blasts(*game), hazard.ends_with("Bomb0") ? 1 : 0);
+        ASSERT_TRUE(game->runUntil(5.0, [&] { return mediation().video.ready; }));
+        ASSERT_TRUE(game->click(revive));
+        ASSERT_TRUE(game->runUntil(5.0, [] { return !GameController::resetcarstatus; }));
+        EXPECT_LT(std::hypot(carPosition().x - lastGate.x, carPosition().z - lastGate.z), 0.1f)
+            << "revived at the gate passed last";
+        EXPECT_FALSE(game->at(failPanel).activeSelf());
+        EXPECT_EQ(GameController::currentPoint, 1) << "the run goes on from there";
+    }
+
+    ASSERT_TRUE(game->passCheckpointsByTeleport(1, GameController::TotalChilds));
+    game->run(0.5);
+    EXPECT_EQ(game->controller().parkourcomplete, 1);
+    EXPECT_FALSE(game->at(route + "Gate1").activeSelf()) << "a passed gate takes its hazards with it";
 }
 
 }  // namespace

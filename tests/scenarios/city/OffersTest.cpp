@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/media/Animator.h"
 #include "game/level/GameController.h"
 

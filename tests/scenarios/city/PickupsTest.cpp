@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/physics/RigidBody.h"
 #include "game/state/Keys.h"
 

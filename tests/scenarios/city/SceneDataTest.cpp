@@ -6,12 +6,12 @@
 
 #include <set>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
-#include "engine/reflect/RefContext.h"
+#include "engine/core/RefContext.h"
 #include "engine/ui/Button.h"
 #include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"
@@ -184,6 +184,31 @@ TEST_F(CitySceneData, EveryHelpAndEveryEndOfTaskControlIsBound) {
     EXPECT_EQ(game->controller().skipBtn.get(), &game->at("Canvas/SkipButton"));
 }
 
+TEST_F(CitySceneData, PlacesEveryTagTheCarsContactHandlerActsOn) {
+    std::set<std::string> tags;
+    game->world().forEachObject([&tags](GameObject& o) {
+        tags.insert(o.tag());
+        return true;
+    });
+    for (const char* tag : {"water", "finish", "diamond", "cash", "stuntmode", "parkour", "timemode", "CheckPoints",
+                            "driftCheckpoint", "completeCheckpoints", "checkpoint", "action", "complete", "bomb"})
+        EXPECT_TRUE(tags.contains(tag)) << tag;
+}
+
+TEST_F(CitySceneData, AStuntsRunOutHasAFinishLineAndARibbonThatBreaks) {
+    ASSERT_TRUE(game->startTask("StuntMode", "Canvas/stuntPanel"));
+    ASSERT_TRUE(game->passRouteByTeleport());
+    engine::LogCapture log;
+    game->placeCarAt(game->at("CheckPointsLevels/StuntGroup8/FinishLine"));
+    EXPECT_EQ(log.count("Complete...."), 1);
+
+    GameObject& ribbon = game->at("CheckPointsLevels/StuntGroup8/FinishRibbon");
+    ASSERT_TRUE(ribbon.activeInHierarchy());
+    game->placeCarAt(ribbon);
+    EXPECT_FALSE(ribbon.activeSelf()) << "driven through, the ribbon is gone";
+    EXPECT_FALSE(GameController::SelectedPoint->activeSelf()) << "nothing else happens";
+}
+
 TEST_F(CitySceneData, HoldsOneOfEachAdWrapperForTheWholeRun) {
     ASSERT_NE(game::MediationAdsManager::instance.get(), nullptr);
     ASSERT_NE(game::NetworkAdsManager::instance.get(), nullptr);
@@ -200,6 +225,17 @@ TEST_F(CitySceneData, HoldsOneOfEachAdWrapperForTheWholeRun) {
     EXPECT_EQ(game->world().findObjectsOfType<game::NetworkAdsManager>().size(), 1u);
     EXPECT_EQ(game->controller().NetworkAds.get(), game::NetworkAdsManager::instance.get());
     EXPECT_NE(game::VehicleManagerScript::SelectedCar.get(), nullptr);
+}
+
+TEST_F(CitySceneData, TheApplicationsPauseNoticeReachesTheMediationService) {
+    app::PlatformServices& services = game->runtime().services();
+    game->world().setApplicationPaused(true);
+    EXPECT_TRUE(services.mediation().state().paused);
+    EXPECT_FALSE(services.network().state().paused) << "only the mediation wrapper passes the pause on";
+    game->run(0.1);
+    EXPECT_TRUE(services.mediation().state().paused) << "a scene's frames do not undo it";
+    game->world().setApplicationPaused(false);
+    EXPECT_FALSE(services.mediation().state().paused);
 }
 
 }  // namespace

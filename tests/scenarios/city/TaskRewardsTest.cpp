@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"
 

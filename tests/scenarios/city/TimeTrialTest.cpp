@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "engine/core/Log.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"

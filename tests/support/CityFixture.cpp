@@ -1,5 +1,8 @@
-#include "CityFixture.h"
+#include "tests/support/CityFixture.h"
 
+#include "engine/ads/AdMediationService.h"
+#include "engine/ads/AdNetworkService.h"
+#include "engine/carphysics/CarCamera.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -7,6 +10,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/vehicle/VehicleManagerScript.h"
 
@@ -14,7 +18,7 @@ namespace city_test {
 
 using engine::GameObject;
 
-CityGame::CityGame(std::uint32_t seed, const BeforeStart& beforeStart) {
+CityGame::CityGame(std::uint32_t seed, const BeforeStart& beforeStart, bool start) {
     engine::ClassRegistry::instance().resetStaticFields();
     app::Options options;
     options.headless = true;
@@ -24,7 +28,12 @@ CityGame::CityGame(std::uint32_t seed, const BeforeStart& beforeStart) {
     // The data root comes from KERBSIDE_ROOT, which the test runner points at the source tree.
     runtime_ = std::make_unique<app::GameRuntime>(options);
     if (beforeStart) beforeStart(*runtime_);
+    if (start) this->start();
+}
+
+bool CityGame::start() {
     loaded_ = runtime_->start();
+    return loaded_;
 }
 
 CityGame::~CityGame() = default;
@@ -112,5 +121,71 @@ bool CityGame::passRouteByTeleport() {
     GameObject* route = game::GameController::SelectedPoint.get();
     return route && passCheckpointsByTeleport(0, route->transform().childCount());
 }
+
+// --- CityFixture ------------------------------------------------------------------------------
+
+void CityFixture::SetUp() {
+    game = std::make_unique<CityGame>(1, CityGame::BeforeStart{}, false);
+    world = &game->world();
+    store = &game->runtime().store();
+    network = &game->runtime().services().network();
+    mediation = &game->runtime().services().mediation();
+}
+
+void CityFixture::TearDown() {
+    game.reset();
+    cars.clear();
+}
+
+void CityFixture::load() {
+    ASSERT_TRUE(game->start()) << ::testing::PrintToString(game->loadErrors());
+    game->runtime().step();
+    gc = &game->controller();
+    vehicles = game->at("VehicleManager").getComponent<game::VehicleManagerScript>();
+    cars.clear();
+    for (const engine::Ref<GameObject>& c : vehicles->Cars) cars.push_back(c.get());
+    car = &game->car();
+    drift = car->getComponent<game::DriftScript>();
+    checkpointCount = drift->CheckPointCountText.get();
+    camera = world->findObjectOfType<engine::CarCamera>();
+}
+
+int CityFixture::mediationInterstitials() const { return mediation->state().interstitial.shows; }
+
+void CityFixture::run(float seconds) { game->run(seconds); }
+
+void CityFixture::touch(GameObject& v) { car->sendTriggerEnter(v); }
+void CityFixture::leave(GameObject& v) { car->sendTriggerExit(v); }
+
+void CityFixture::driveRoute() {
+    GameObject* routeObject = game::GameController::SelectedPoint.get();
+    ASSERT_NE(routeObject, nullptr);
+    const int required = game::GameController::Total_checkPoints;
+    for (int guard = 0; guard < 50 && game::GameController::currentPoint < required; ++guard) {
+        // The open checkpoint: the first active one in route order.
+        int open = -1;
+        for (int i = 0; i < routeObject->transform().childCount() && open < 0; ++i)
+            if (routeObject->transform().child(i)->gameObject().activeSelf()) open = i;
+        ASSERT_GE(open, 0) << "no open checkpoint after " << game::GameController::currentPoint;
+        // A parkour gate is touched through its trigger child.
+        GameObject& slot = checkpointOf(*routeObject, open);
+        touch(slot.compareTag("checkpoint") ? slot : slot.transform().child(0)->gameObject());
+    }
+}
+
+GameObject& CityFixture::route(int index) { return object("CheckPointsLevels").transform().child(index)->gameObject(); }
+
+GameObject& CityFixture::checkpointOf(GameObject& route, int index) { return route.transform().child(index)->gameObject(); }
+
+GameObject& CityFixture::volume(const std::string& tag) {
+    for (engine::Transform* v : object("All_Check_Point").transform().children())
+        if (v->gameObject().compareTag(tag)) return v->gameObject();
+    ADD_FAILURE() << "no mode volume tagged " << tag;
+    return object("All_Check_Point");
+}
+
+std::string CityFixture::text(const engine::Ref<engine::Text>& t) const { return t ? t->text : "<none>"; }
+
+GameObject& CityFixture::object(const std::string& path) { return game->at(path); }
 
 }  // namespace city_test

@@ -1,6 +1,8 @@
 #pragma once
-// The real City scene loaded in-process with physics, stepped in game time. Tests put the car
-// into volumes with teleports and let the physics step report the contacts.
+// The city of the tests: the real City scene loaded in-process with physics, stepped in game
+// time. CityGame and CityTest drive it as a player would (teleports into volumes, the physics
+// step reporting the contacts, taps on its controls); CityFixture gives the level's classes to
+// tests that call their operations and hand the car its contacts directly.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,14 +15,21 @@
 #include <glm/vec3.hpp>
 
 #include "app/GameRuntime.h"
+#include "engine/ads/AdMediationService.h"
+#include "engine/ads/AdNetworkService.h"
+#include "engine/carphysics/CarCamera.h"
+#include "engine/carphysics/CarController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/contacts/DriftScript.h"
+#include "game/level/GameController.h"
+#include "game/vehicle/VehicleManagerScript.h"
 
-namespace engine {
-class CarController;
-}
-namespace game {
-class GameController;
-}
+
 
 namespace city_test {
 
@@ -30,8 +39,13 @@ public:
     /// Runs on the runtime before the city loads, e.g. to configure the ad stand-ins.
     using BeforeStart = std::function<void(app::GameRuntime&)>;
 
-    explicit CityGame(std::uint32_t seed = 1, const BeforeStart& beforeStart = {});
+    /// A fresh runtime that loads the city at once, or (start false) when start() is called,
+    /// so that a test can set up the store first.
+    explicit CityGame(std::uint32_t seed = 1, const BeforeStart& beforeStart = {}, bool start = true);
     ~CityGame();
+
+    /// Loads the city; false with the load's fault messages in loadErrors().
+    bool start();
 
     /// True when the scene loaded; the load's fault messages otherwise.
     bool loaded() const { return loaded_; }
@@ -95,6 +109,49 @@ protected:
         game->run(0.1);  // the scene's start-up steps have run, as when the player arrives
     }
     std::unique_ptr<CityGame> game;
+};
+
+/// The city's level classes for tests that call their operations: the city is loaded by load(),
+/// after the test has set up the store or the ad stand-ins, and the car's contacts are handed to
+/// its handler directly.
+class CityFixture : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Loads the city and runs its first frame.
+    void load();
+    /// Interstitials the ad mediation service has started showing (the level's interstitials).
+    int mediationInterstitials() const;
+    /// Runs frames for this many seconds of game time.
+    void run(float seconds);
+    /// The car's contact with a trigger volume, as the physics step reports it.
+    void touch(engine::GameObject& volume);
+    void leave(engine::GameObject& volume);
+    /// Touches the open checkpoints of the selected route in order until the route ends.
+    void driveRoute();
+    /// The child at index of "CheckPointsLevels".
+    engine::GameObject& route(int index);
+    /// The checkpoint at index of a route (for a parkour route, the gate holding the trigger).
+    static engine::GameObject& checkpointOf(engine::GameObject& route, int index);
+    /// The mode volume with that tag.
+    engine::GameObject& volume(const std::string& tag);
+    std::string text(const engine::Ref<engine::Text>& t) const;
+    engine::GameObject& object(const std::string& path);
+
+    std::unique_ptr<CityGame> game;
+    engine::World* world = nullptr;
+    engine::PrefsStore* store = nullptr;
+    engine::AdNetworkService* network = nullptr;
+    engine::AdMediationService* mediation = nullptr;
+
+    game::GameController* gc = nullptr;
+    game::VehicleManagerScript* vehicles = nullptr;
+    std::vector<engine::GameObject*> cars;
+    engine::GameObject* car = nullptr;        // the car the set-up activated
+    game::DriftScript* drift = nullptr;       // its contact handler
+    engine::Text* checkpointCount = nullptr;  // the handler's counter text
+    engine::CarCamera* camera = nullptr;
 };
 
 }  // namespace city_test
