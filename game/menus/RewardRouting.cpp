@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/GamePlayScript.h"
 #include "game/level/GameController.h"
+#include "game/menus/StoreScript.h"
 
 namespace game {
 namespace {
@@ -33,6 +34,12 @@ const std::array kPendingRewards{
                   [] {
                       if (GamePlayScript* flow = GamePlayScript::inst.get()) flow->GiveDoubleCash();
                       else engine::Log::warning("Reward routing: no in-level flow to pay the doubled reward");
+                  }},
+    // 4: MainMenu.diamondStatus (the garage's video button) goes here.
+    PendingReward{"StoreScript.GiveReward", &StoreScript::GiveReward,
+                  [] {
+                      if (StoreScript* store = StoreScript::storeInst.get()) store->GiveCash();
+                      else engine::Log::warning("Reward routing: no store to count the video for");
                   }},
 };
 
