@@ -86,6 +86,25 @@ TEST_F(LevelFixture, GameOverShowsTheBannerThenThePanelTwoSecondsLater) {
     EXPECT_TRUE(gp->FailDialog->activeSelf());
 }
 
+TEST_F(LevelFixture, HomeLeavesThroughTheTimedLoaderOnce) {
+    load();
+    gp->pausebuttonclicked();
+    gp->loadingBar->setFillAmount(0.0f);
+    engine::LogCapture log;
+    gp->HomeClicked();
+    EXPECT_FLOAT_EQ(world->timeScale(), 1.0f);
+    EXPECT_TRUE(gp->Loading->activeSelf());
+    EXPECT_TRUE(gp->startingGame);
+    gp->HomeClicked();  // a second tap while the first is under way starts no second load
+    EXPECT_EQ(log.count("INTER"), 2) << "each tap asks for an interstitial";
+    run(1.8f);
+    EXPECT_FALSE(gp->sceneLoadingOperation);
+    EXPECT_FLOAT_EQ(gp->loadingBar->fillAmount(), 0.0f);
+    run(0.2f);
+    ASSERT_TRUE(gp->sceneLoadingOperation);
+    EXPECT_GT(gp->loadingBar->fillAmount(), 0.0f) << "the bar moves from the load's first frame";
+}
+
 struct UnlockCase {
     const char* name;
     int unlocked;  // "T_Levels"; 0 leaves it absent
