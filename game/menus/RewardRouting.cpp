@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/flow/GamePlayScript.h"
 #include "game/level/GameController.h"
 
 namespace game {
@@ -22,6 +23,16 @@ const std::array kPendingRewards{
                   [] {
                       if (GameController* driver = GameController::instence.get()) driver->RespawnCar();
                       else engine::Log::warning("Reward routing: no level driver to respawn the car");
+                  }},
+    PendingReward{"GamePlayScript.resetcar", &GamePlayScript::resetcar,
+                  [] {
+                      if (GamePlayScript* flow = GamePlayScript::inst.get()) flow->Respawncar();
+                      else engine::Log::warning("Reward routing: no in-level flow to respawn the car");
+                  }},
+    PendingReward{"GamePlayScript.doublecashstatus", &GamePlayScript::doublecashstatus,
+                  [] {
+                      if (GamePlayScript* flow = GamePlayScript::inst.get()) flow->GiveDoubleCash();
+                      else engine::Log::warning("Reward routing: no in-level flow to pay the doubled reward");
                   }},
 };
 
