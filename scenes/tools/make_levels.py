@@ -81,17 +81,17 @@ class Course:
                               position=[r3(cx), r3(cy), r3(cz)]))
         self.lowest = min(self.lowest, start[2], end[2])
 
-    def drive_to(self, kmh):
-        self.line.append([r3(self.x), r3(self.z), kmh])
+    def drive_to(self, kmh, nitro=False):
+        self.line.append([r3(self.x), r3(self.z), kmh] + ([True] if nitro else []))
 
     # -- pieces -----------------------------------------------------------------------------
-    def straight(self, length, kmh, width=ROAD, rise=0.0, kind="Deck"):
+    def straight(self, length, kmh, width=ROAD, rise=0.0, kind="Deck", nitro=False):
         """Flat road, or a slope when rise is not 0."""
         fx, fz = self.forward()
         start = (self.x, self.z, self.y, self.heading, width, 0.0)
         self.x, self.z, self.y = self.x + fx * length, self.z + fz * length, self.y + rise
         self.slab(kind, start, (self.x, self.z, self.y, self.heading, width, 0.0))
-        self.drive_to(kmh)
+        self.drive_to(kmh, nitro)
 
     def plank(self, length, width, kmh):
         self.straight(length, kmh, width=width, kind="Plank")
@@ -189,6 +189,8 @@ class Course:
 
 
 # --- The courses -------------------------------------------------------------------------------
+# The driving line: for each level, points [x, z, km/h] or [x, z, km/h, true] where the driver
+# holds the nitro control on the way to the point.
 # Speeds the driver holds: CRUISE on plain road, PLANK on the narrow stretches, BEND in turns,
 # and per jump the approach speed that clears its gap with room to spare.
 CRUISE = 70
@@ -207,11 +209,13 @@ def finish(c, length=40):
     c.goal()
 
 
-def kicker(c, gap, kmh, rise=1.2, length=8.0, landing=40, drop=0.0, width=ROAD, nos=False, action=False):
-    """A run-up, a kicker ramp, the gap and a landing deck long enough to settle on."""
+def kicker(c, gap, kmh, rise=1.2, length=8.0, landing=40, drop=0.0, width=ROAD, nos=False, action=False, runup=30):
+    """A run-up, a kicker ramp, the gap and a landing deck long enough to settle on. Before a
+    long jump a nitro pickup lies at the start of the run-up, and the driving line holds the
+    nitro control along it."""
     if nos:
         c.nos(ahead=-12)
-    c.straight(30, kmh, width=width)
+    c.straight(runup, kmh, width=width, nitro=nos)
     if action:
         c.action(ahead=-6)
     c.ramp(length, rise, kmh, width=width)
@@ -482,7 +486,7 @@ def level19():
     c.straight(60, 60, width=16)
     c.turn(120, 32, 50, bank=12)
     c.checkpoint()
-    kicker(c, gap=14, kmh=78, width=6)
+    kicker(c, gap=14, kmh=78, width=6, runup=60)
     c.crates(across=2)
     c.plank(30, 4.5, PLANK)
     c.checkpoint()
@@ -543,21 +547,19 @@ def cars():
                                   "fields": {"maximumSpeed": top, "maximumTorque": torque, "drivetrain": layout,
                                              "wheelsSmokeColor": smoke}},
                              ],
-                             components=CAR_HANDLERS if FLOW else []))
+                             components=CAR_HANDLERS))
     return obj("Cars", children=children)
 
 
 def play(method, arg=None):
-    if not FLOW:
-        return set_active("Canvas", True)
     return city.call(method, target="GamePlay", component="GamePlayScript", arg=arg)
 
 
 def press_control(name, caption, pos, method, anchor):
     """A control held down: its press calls method(true), its release method(false)."""
     b = button(name, caption, pos, [], anchor=anchor)
-    b["components"] = [{"type": "EventTrigger", "fields": {"onPointerDown": [play(method, True)] if FLOW else [],
-                                                           "onPointerUp": [play(method, False)] if FLOW else []}}]
+    b["components"] = [{"type": "EventTrigger", "fields": {"onPointerDown": [play(method, True)],
+                                                           "onPointerUp": [play(method, False)]}}]
     return b
 
 
@@ -670,7 +672,7 @@ def gameplay():
         "loadingBar": "Canvas/Loading/LoadingBar",
         "Loading": "Canvas/Loading",
     }
-    return obj("GamePlay", [{"type": "GamePlayScript", "fields": fields}] if FLOW else None)
+    return obj("GamePlay", [{"type": "GamePlayScript", "fields": fields}])
 
 
 def scene():
@@ -697,14 +699,9 @@ def scene():
     return {"objects": objects}, lines
 
 
-FLOW = "--without-flow" not in sys.argv
-
-
 def main():
     level_scene, lines = scene()
     out = SCENES / "Levels.json"
-    if not FLOW:
-        out = pathlib.Path(sys.argv[sys.argv.index("--without-flow") + 1])
     out.write_text(json.dumps(level_scene, indent=1) + "\n")
     LINES.parent.mkdir(parents=True, exist_ok=True)
     LINES.write_text(json.dumps(lines, indent=1) + "\n")

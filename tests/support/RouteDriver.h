@@ -15,10 +15,12 @@ class GameObject;
 
 namespace test_support {
 
-/// A point of a driving line on the ground (y ignored) and the speed to hold towards it.
+/// A point of a driving line on the ground (y ignored), the speed to hold towards it and
+/// whether the nitro is wanted on the way.
 struct LinePoint {
     glm::vec3 position;
     float kmh;
+    bool nitro = false;
 };
 
 class RouteDriver {

@@ -26,7 +26,8 @@ const std::vector<test_support::LinePoint>& drivingLine(int level) {
         for (const auto& l : j.at("levels")) {
             auto& line = all[l.at("level").get<int>()];
             for (const auto& p : l.at("line"))
-                line.push_back({{p.at(0).get<float>(), 0.0f, p.at(1).get<float>()}, p.at(2).get<float>()});
+                line.push_back({{p.at(0).get<float>(), 0.0f, p.at(1).get<float>()}, p.at(2).get<float>(),
+                                p.size() > 3 && p.at(3).get<bool>()});
         }
         return all;
     }();
