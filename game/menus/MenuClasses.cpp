@@ -4,6 +4,8 @@
 #include "game/menus/GameCompleteScript.h"
 #include "game/menus/GameStartScript.h"
 #include "game/menus/LevelSelectionScript.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MainMenuScript.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/menus/NetworkAdsManager.h"
 #include "game/menus/OpenURL.h"
@@ -16,6 +18,8 @@ void registerMenuClasses() {
     auto& registry = engine::ClassRegistry::instance();
     registry.add<MediationAdsManager>("MediationAdsManager");
     registry.add<NetworkAdsManager>("NetworkAdsManager");
+    registry.add<MainMenu>("MainMenu");
+    registry.add<MainMenuScript>("MainMenuScript");
     registry.add<GameStartScript>("GameStartScript");
     registry.add<GameCompleteScript>("GameCompleteScript");
     registry.add<OpenURL>("OpenURL");

@@ -5,9 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/menus/MediationAdsManager.h"
 #include "game/menus/MenuBalances.h"
-#include "game/menus/NetworkAdsManager.h"
+#include "game/menus/RewardedVideo.h"
 #include "game/state/Balances.h"
 #include "game/state/Keys.h"
 
@@ -63,15 +62,7 @@ void StoreScript::start() {
 
 void StoreScript::VideoClicked(int no) {
     videoNo = no;
-    if (NetworkAdsManager* network = NetworkAdsManager::instance.get(); network && network->checkRewardedVideo()) {
-        network->ShowRewardBasedVideo();
-    } else if (MediationAdsManager* mediation = MediationAdsManager::instance.get();
-               mediation && mediation->isRewardedVideoAvailable()) {
-        mediation->ShowRewardedVideo();
-    } else {
-        return;
-    }
-    GiveReward = true;
+    if (showRewardedVideo()) GiveReward = true;
 }
 
 void StoreScript::GiveCash() {

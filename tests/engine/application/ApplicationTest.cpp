@@ -62,7 +62,21 @@ TEST_F(ApplicationTest, QualityLevelIsClampedToZeroToFive) {
         Application::setQualityLevel(set);
         EXPECT_EQ(Application::qualityLevel(), want) << set;
         EXPECT_EQ(log.contains("out of range"), set != want) << set;
+        EXPECT_TRUE(log.contains("quality level " + std::to_string(want) + ": shadows")) << "applied and logged";
     }
+}
+
+TEST_F(ApplicationTest, EveryQualityLevelAsksTheRendererForAtLeastAsMuchAsTheOneBelow) {
+    EXPECT_FALSE(Application::qualityProfile(0).shadows);
+    EXPECT_TRUE(Application::qualityProfile(Application::maxQualityLevel).shadows);
+    for (int level = 1; level <= Application::maxQualityLevel; ++level) {
+        const QualityProfile lower = Application::qualityProfile(level - 1), profile = Application::qualityProfile(level);
+        EXPECT_GE(profile.shadows, lower.shadows) << level;
+        EXPECT_GE(profile.antialiasing, lower.antialiasing) << level;
+        EXPECT_GT(profile.drawDistance, lower.drawDistance) << level;
+    }
+    Application::setQualityLevel(1);
+    EXPECT_EQ(Application::qualityProfile().drawDistance, Application::qualityProfile(1).drawDistance);
 }
 
 TEST_F(ApplicationTest, SettingsAndQuitRequestReadBackAndReset) {

@@ -49,6 +49,8 @@ TEST_F(SceneTest, BuildsTheTreeWithTemplatesOverridesAndReferences) {
     EXPECT_EQ(red->getComponent<Probe>()->target.get(), redWheel) << "'./' starts at the template's root";
     EXPECT_EQ(redWheel->getComponent<Probe>()->target.get(), red);
     EXPECT_EQ(redWheel->getComponent<Probe>()->count, 9) << "the instance's override";
+    EXPECT_FALSE(redWheel->getComponent<Probe>()->enabled()) << "an override may disable a component";
+    EXPECT_TRUE(red->getComponent<Probe>()->enabled());
     EXPECT_EQ(world.findByPath("Manager")->getComponent<Probe>()->target.get(), redWheel);
 
     GameObject* blue = world.findByPath("Cars/Blue");
