@@ -7,6 +7,7 @@
 #include "engine/application/Application.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Random.h"
+#include "engine/media/MaterialLibrary.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PrefsLocation.h"
 
@@ -31,6 +32,12 @@ GameRuntime::GameRuntime(const Options& options)
     world_.addSystem(storeSync_);
     registerAllClasses();
     engine::Random::seed(options_.seed);
+    // The shared materials every scene's renderers name (colours the game tints, the window draws).
+    if (const auto materials = dataRoot(options) / "scenes" / "materials.json"; std::filesystem::exists(materials)) {
+        std::vector<std::string> errors;
+        if (!engine::MaterialLibrary::instance().loadFile(materials, errors))
+            for (const std::string& e : errors) engine::Log::error(e);
+    }
 }
 
 GameRuntime::~GameRuntime() {

@@ -64,10 +64,11 @@ int WindowMode::run() {
         // Time steps at the fixed step, so a screenshot shows the same moment on any machine.
         const float step = game_.world().fixedDeltaTime();
         for (int i = 1; i <= options_.frames && !engine::Application::quitRequested(); ++i) {
-            screenshotDue_ = i == options_.frames;
+            if (i == options_.frames) captureNextFrame();
             frame(step);
         }
-        if (screenshotFailed_ || !std::filesystem::exists(options_.screenshot)) {
+        const glm::ivec2 size = window_->drawableSize();
+        if (!engine::writePng(options_.screenshot, captured_, size.x, size.y)) {
             engine::Log::error("could not write the screenshot " + options_.screenshot);
             return 1;
         }
@@ -92,16 +93,11 @@ void WindowMode::frame(float dt) {
     game_.world().frame(dt);
     renderer_->draw(window_->drawableSize());
     window_->drawOverlays();
-    if (screenshotDue_) {
-        screenshotDue_ = false;
-        screenshotFailed_ = !writeScreenshot();
+    if (captureDue_) {
+        captureDue_ = false;
+        captured_ = window_->readPixels();
     }
     window_->swapBuffers();
-}
-
-bool WindowMode::writeScreenshot() {
-    const glm::ivec2 size = window_->drawableSize();
-    return engine::writePng(options_.screenshot, window_->readPixels(), size.x, size.y);
 }
 
 }  // namespace app

@@ -5,8 +5,10 @@
 //
 // Extensions (input, widget drawing, sound) attach to window() between open() and run():
 // event handlers and overlay passes, see engine/render/Window.h.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameRuntime.h"
 #include "app/Options.h"
@@ -33,18 +35,21 @@ public:
     engine::Window& window() { return *window_; }
     engine::SceneRenderer& renderer() { return *renderer_; }
 
+    /// Keeps the pixels of the next frame (RGBA, top row first) for lastCapture().
+    void captureNextFrame() { captureDue_ = true; }
+    const std::vector<std::uint8_t>& lastCapture() const { return captured_; }
+
     /// Parses "WxH" (each 64..16384); false when it is not that.
     static bool parseSize(const std::string& text, int& width, int& height);
 
 private:
-    bool writeScreenshot();
 
     Options options_;
     GameRuntime game_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
-    bool screenshotDue_ = false;  // the next frame's pixels go to the screenshot file
-    bool screenshotFailed_ = false;
+    bool captureDue_ = false;
+    std::vector<std::uint8_t> captured_;
 };
 
 }  // namespace app
