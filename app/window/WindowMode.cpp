@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <thread>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/application/Application.h"
+#include "engine/carphysics/CarController.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngWriter.h"
 
@@ -91,6 +96,7 @@ int WindowMode::run() {
 void WindowMode::frame(float dt) {
     window_->pollEvents();
     game_.world().frame(dt);
+    if (options_.viewFromAbove) lookFromAbove();
     renderer_->draw(window_->drawableSize());
     window_->drawOverlays();
     if (captureDue_) {
@@ -98,6 +104,16 @@ void WindowMode::frame(float dt) {
         captured_ = window_->readPixels();
     }
     window_->swapBuffers();
+}
+
+void WindowMode::lookFromAbove() {
+    engine::Camera* camera = engine::Camera::main();
+    const engine::CarController* car = engine::CarController::playerCar();
+    if (!camera || !car) return;
+    const glm::vec3 target = car->transform().position();
+    const glm::vec3 eye = target + glm::vec3(-70.0f, 110.0f, -90.0f);
+    camera->transform().setPosition(eye);
+    camera->transform().setRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
 }
 
 }  // namespace app

@@ -43,6 +43,9 @@ public:
     static bool parseSize(const std::string& text, int& width, int& height);
 
 private:
+    /// --from-above: the main camera high over the player car, looking down on it.
+    void lookFromAbove();
+
 
     Options options_;
     GameRuntime game_;

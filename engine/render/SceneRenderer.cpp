@@ -339,6 +339,9 @@ void SceneRenderer::draw(glm::ivec2 size) {
     glm::mat4 lightViewProj(1.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Meshes wind counter-clockwise seen from outside in our left-handed world, which shows
+    // clockwise on the screen.
+    glFrontFace(GL_CW);
     if (shadowSize_ > 0) {
         lightViewProj = shadowMatrix(view, sunDirection_, 40.0f + quality.drawDistance * 0.08f);
         drawShadows(lightViewProj);

@@ -21,7 +21,7 @@ def material(name, color, texture=None, **floats):
 
 
 SCENERY = [
-    material("Asphalt", [0.34, 0.34, 0.36, 1], "asphalt", glossiness=0.08),
+    material("Asphalt", [0.42, 0.42, 0.44, 1], "asphalt", glossiness=0.08),
     material("Grass", [0.36, 0.56, 0.24, 1], "grass"),
     material("Pavement", [0.72, 0.7, 0.66, 1], "tiles", glossiness=0.05),
     material("Building", [0.86, 0.8, 0.7, 1], "windows", glossiness=0.15, tintVariety=0.45),
