@@ -18,6 +18,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Hash.h"
 
 namespace engine {
 
@@ -50,11 +51,7 @@ float positionHash(const glm::vec3& p) {
     const auto h = static_cast<std::uint32_t>(static_cast<int>(std::floor(p.x * 7.0f)) * 73856093) ^
                    static_cast<std::uint32_t>(static_cast<int>(std::floor(p.y * 3.0f)) * 19349663) ^
                    static_cast<std::uint32_t>(static_cast<int>(std::floor(p.z * 5.0f)) * 83492791);
-    std::uint32_t x = h;
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    return (x & 0xffff) / 65535.0f;
+    return unitHash(h);
 }
 
 }  // namespace

@@ -11,19 +11,11 @@
 #include "engine/media/CarModel.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/Hash.h"
 
 namespace engine {
 
 namespace {
-
-float unitHash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return (x & 0xffffff) / 16777215.0f;
-}
 
 glm::vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/Hash.h"
+
 namespace engine {
 
 namespace {
@@ -13,15 +15,6 @@ constexpr int size = 256;
 constexpr std::string_view names[ProceduralTextures::Count] = {"", "asphalt", "grass", "stripes", "checker",
                                                               "windows", "concrete", "water", "tiles"};
 
-std::uint32_t hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
 /// Value noise in 0..1 that tiles every `period` cells across the texture.
 float noise(float x, float y, int period, std::uint32_t seed) {
     const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
@@ -29,7 +22,7 @@ float noise(float x, float y, int period, std::uint32_t seed) {
     auto at = [&](int i, int j) {
         i = ((i % period) + period) % period;
         j = ((j % period) + period) % period;
-        return (hash(static_cast<std::uint32_t>(i * 73856093) ^ static_cast<std::uint32_t>(j * 19349663) ^ seed) & 0xffff) /
+        return (hash32(static_cast<std::uint32_t>(i * 73856093) ^ static_cast<std::uint32_t>(j * 19349663) ^ seed) & 0xffff) /
                65535.0f;
     };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
@@ -54,7 +47,7 @@ struct Rgb {
 
 Rgb pixel(ProceduralTextures::Pattern p, int x, int y) {
     const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-    const float grain = (hash(static_cast<std::uint32_t>(x * size + y) * 2654435761u) & 0xff) / 255.0f;
+    const float grain = (hash32(static_cast<std::uint32_t>(x * size + y) * 2654435761u) & 0xff) / 255.0f;
     switch (p) {
     case ProceduralTextures::Asphalt: {
         const float n = fbm(u, v, 8, 11);
