@@ -48,9 +48,8 @@ bool insideCar(const GameObject& object) {
 
 /// A hash of a position in 0..1, for the tint variety of repeated objects.
 float positionHash(const glm::vec3& p) {
-    const auto h = static_cast<std::uint32_t>(static_cast<int>(std::floor(p.x * 7.0f)) * 73856093) ^
-                   static_cast<std::uint32_t>(static_cast<int>(std::floor(p.y * 3.0f)) * 19349663) ^
-                   static_cast<std::uint32_t>(static_cast<int>(std::floor(p.z * 5.0f)) * 83492791);
+    auto cell = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v))); };
+    const std::uint32_t h = cell(p.x * 7.0f) * 73856093u ^ cell(p.y * 3.0f) * 19349663u ^ cell(p.z * 5.0f) * 83492791u;
     return unitHash(h);
 }
 
