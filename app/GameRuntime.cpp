@@ -8,6 +8,7 @@
 #include "engine/application/SystemOpener.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Random.h"
+#include "engine/media/MaterialLibrary.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PrefsLocation.h"
 
@@ -34,6 +35,12 @@ GameRuntime::GameRuntime(const Options& options)
     engine::Random::seed(options_.seed);
     // With a window, addresses go to the desktop's opener; headless they are only recorded.
     if (!options_.headless) engine::Application::setUrlOpener(engine::openWithSystemOpener);
+    // The shared materials every scene's renderers name (colours the game tints, the window draws).
+    if (const auto materials = dataRoot(options) / "scenes" / "materials.json"; std::filesystem::exists(materials)) {
+        std::vector<std::string> errors;
+        if (!engine::MaterialLibrary::instance().loadFile(materials, errors))
+            for (const std::string& e : errors) engine::Log::error(e);
+    }
 }
 
 GameRuntime::~GameRuntime() {

@@ -278,6 +278,7 @@ void World::requestSceneSwitch(std::function<void(World&)> loader) { pendingSwit
 GameObject& World::createObject(std::string name, GameObject* parent, Scene* scene) {
     Scene& home = parent ? parent->scene() : scene ? *scene : *activeScene_;
     objects_.push_back(std::make_unique<GameObject>(*this, home, std::move(name)));
+    ++objectsCreated_;
     GameObject& o = *objects_.back();
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
@@ -415,6 +416,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     // Build the copy detached and inactive, so that no callback sees a half-made tree.
     std::function<GameObject*(const GameObject&, GameObject*)> copyTree = [&](const GameObject& from, GameObject* to) {
         objects_.push_back(std::make_unique<GameObject>(*this, home, from.name_));
+        ++objectsCreated_;
         GameObject& o = *objects_.back();
         o.tag_ = from.tag_;
         o.activeSelf_ = from.activeSelf_;

@@ -125,6 +125,9 @@ public:
         });
         return out;
     }
+    /// How many objects have been created so far (loads, instantiate, createObject): a view
+    /// of the world compares it to notice new objects.
+    std::uint64_t objectsCreated() const { return objectsCreated_; }
     /// Visits every object of the loaded scenes (persistent first) in hierarchy order until fn
     /// returns false.
     void forEachObject(const std::function<bool(GameObject&)>& fn) const;
@@ -188,6 +191,7 @@ private:
     float timeScale_ = 1.0f;
     double accumulator_ = 0.0;
     std::uint64_t frameCount_ = 0;
+    std::uint64_t objectsCreated_ = 0;
     bool inFixedStep_ = false;
     bool applicationPaused_ = false;
 

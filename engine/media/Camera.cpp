@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,10 @@ void Camera::describe(ClassInfo<Camera>& c) {
     c.field("aspect", &Camera::aspect);
     c.field("nearClipPlane", &Camera::nearClipPlane);
     c.field("farClipPlane", &Camera::farClipPlane);
+    c.field("orthographic", &Camera::orthographic);
+    c.field("orthographicSize", &Camera::orthographicSize);
+    c.field("rect", &Camera::rect);
+    c.field("depth", &Camera::depth);
 }
 
 Camera* Camera::main() {
@@ -35,15 +40,32 @@ void Camera::setFieldOfView(float degrees) {
     if (!std::isnan(degrees)) fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
 }
 
-glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
+float Camera::aspectFor(const glm::vec2& screenSize) const {
+    return aspect > 0.0f ? aspect : (screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f);
+}
+
+glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    const glm::vec3 view = glm::inverse(t.rotation()) * (world - t.position());
-    constexpr float minDepth = 1e-6f;
-    const float depth = std::fabs(view.z) < minDepth ? (view.z < 0.0f ? -minDepth : minDepth) : view.z;
-    const float ratio = aspect > 0.0f ? aspect : (screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f);
-    const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
-    const float ndcX = view.x / (depth * tanHalf * ratio);
-    const float ndcY = view.y / (depth * tanHalf);
+    return glm::mat4_cast(glm::inverse(t.rotation())) * glm::translate(glm::mat4(1.0f), -t.position());
+}
+
+glm::mat4 Camera::projectionMatrix(float aspectRatio, float farLimit) const {
+    const float far = std::max(std::min(farClipPlane, farLimit), nearClipPlane + 0.01f);
+    if (orthographic) {
+        const float h = orthographicSize, w = orthographicSize * aspectRatio;
+        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, far);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspectRatio, nearClipPlane, far);
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
+    const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = projectionMatrix(aspectFor(screenSize)) * view;
+    if (!orthographic) {
+        constexpr float minDepth = 1e-6f;
+        if (std::fabs(clip.w) < minDepth) clip.w = clip.w < 0.0f ? -minDepth : minDepth;
+    }
+    const float ndcX = clip.x / clip.w, ndcY = clip.y / clip.w;
     return {(ndcX + 1.0f) * 0.5f * screenSize.x, (ndcY + 1.0f) * 0.5f * screenSize.y, view.z};
 }
 

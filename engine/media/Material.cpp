@@ -62,22 +62,31 @@ void Material::setTextureOffset(std::string_view property, const glm::vec2& offs
     store(textureOffsets_, property, offset);
 }
 
+std::string_view Material::getTexture(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? std::string_view() : std::string_view(it->second);
+}
+void Material::setTexture(std::string_view property, std::string texture) {
+    store(textures_, property, std::move(texture));
+}
+
 bool Material::hasProperty(std::string_view property) const {
-    return colors_.contains(property) || floats_.contains(property) || textureOffsets_.contains(property);
+    return colors_.contains(property) || floats_.contains(property) || textureOffsets_.contains(property) ||
+           textures_.contains(property);
 }
 
 bool Material::fromJson(const Json& j, Material& out, std::string& error) {
     if (!j.is_object()) return error = "expected a material object", false;
     for (const auto& [key, value] : j.items())
-        if (key != "name" && key != "colors" && key != "floats" && key != "textureOffsets")
-            return error = key + ": not a material key (name, colors, floats, textureOffsets)", false;
+        if (key != "name" && key != "colors" && key != "floats" && key != "textureOffsets" && key != "textures")
+            return error = key + ": not a material key (name, colors, floats, textureOffsets, textures)", false;
     Material m(out.name_);
     if (auto it = j.find("name"); it != j.end()) {
         if (!it->is_string() || it->get<std::string>().empty()) return error = "name: expected a non-empty string", false;
         m.name_ = it->get<std::string>();
     }
     if (!readTable(j, "colors", m.colors_, error) || !readTable(j, "floats", m.floats_, error) ||
-        !readTable(j, "textureOffsets", m.textureOffsets_, error))
+        !readTable(j, "textureOffsets", m.textureOffsets_, error) || !readTable(j, "textures", m.textures_, error))
         return false;
     out = std::move(m);
     return true;
@@ -89,6 +98,7 @@ Json Material::toJson() const {
     if (!colors_.empty()) j["colors"] = writeTable(colors_);
     if (!floats_.empty()) j["floats"] = writeTable(floats_);
     if (!textureOffsets_.empty()) j["textureOffsets"] = writeTable(textureOffsets_);
+    if (!textures_.empty()) j["textures"] = writeTable(textures_);
     return j;
 }
 

@@ -5,7 +5,10 @@
 //
 // JSON form (materials files and inline scene values):
 //   {"name": "CarBody", "colors": {"_Color": [1, 0, 0, 1]}, "floats": {"_Metallic": 0.5},
-//    "textureOffsets": {"_MainTex": [0, 0]}}
+//    "textureOffsets": {"_MainTex": [0, 0]}, "textures": {"_MainTex": "asphalt"}}
+// Textures are named patterns the renderer makes (asphalt, grass, stripes, checker, windows,
+// concrete, water, tiles); floats "_TexScale" (repeats per metre over the pattern's own),
+// "_Glossiness" and "_Emission" shape how it draws.
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +43,9 @@ public:
     /// The offset of a texture property in texture units; one never set reads (0, 0).
     glm::vec2 getTextureOffset(std::string_view property) const;
     void setTextureOffset(std::string_view property, const glm::vec2& offset);
+    /// The texture a texture property names; one never set reads empty.
+    std::string_view getTexture(std::string_view property) const;
+    void setTexture(std::string_view property, std::string texture);
     /// Whether any property of that name has been set.
     bool hasProperty(std::string_view property) const;
 
@@ -55,6 +61,7 @@ private:
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, glm::vec2, std::less<>> textureOffsets_;
+    std::map<std::string, std::string, std::less<>> textures_;
 };
 
 /// Material fields in scene data: a name refers to the shared material of that name in the

@@ -10,6 +10,14 @@ void ParticleSystem::describe(ClassInfo<ParticleSystem>& c) {
     c.property("duration", &ParticleSystem::duration, &ParticleSystem::setDuration);
     c.field("loop", &ParticleSystem::loop);
     c.field("playOnAwake", &ParticleSystem::playOnAwake);
+    c.field("startColor", &ParticleSystem::startColor);
+    c.field("startSize", &ParticleSystem::startSize);
+    c.field("startSpeed", &ParticleSystem::startSpeed);
+    c.field("startLifetime", &ParticleSystem::startLifetime);
+    c.field("emissionRate", &ParticleSystem::emissionRate);
+    c.field("shapeRadius", &ParticleSystem::shapeRadius);
+    c.field("gravity", &ParticleSystem::gravity);
+    c.field("additive", &ParticleSystem::additive);
     c.method("Play", &ParticleSystem::play);
     c.method("Stop", &ParticleSystem::stop);
     c.method("isPlaying", &ParticleSystem::isPlaying);

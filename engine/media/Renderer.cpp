@@ -4,6 +4,15 @@ namespace engine {
 
 void Renderer::describe(ClassInfo<Renderer>& c) {
     c.property("materials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials);
+    c.field("mesh", &Renderer::mesh);
+    c.field("size", &Renderer::size);
+    c.field("center", &Renderer::center);
+    c.field("vertices", &Renderer::vertices);
+    c.field("castShadows", &Renderer::castShadows);
+}
+
+bool Renderer::isKnownMesh(const std::string& mesh) {
+    return mesh.empty() || mesh == "box" || mesh == "cylinder" || mesh == "sphere" || mesh == "plane" || mesh == "hull";
 }
 
 Material* Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }

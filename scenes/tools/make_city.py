@@ -56,6 +56,12 @@ def inst(template, name, **kw):
     return o
 
 
+def renderer(material, **fields):
+    f = {"materials": [material]}
+    f.update(fields)
+    return {"type": "MeshRenderer", "fields": f}
+
+
 def box(size, center=None, trigger=False):
     fields = {"size": size}
     if center:
@@ -160,9 +166,11 @@ def check_layout():
 def city():
     streets = []
     for i, x in enumerate(STREETS):
-        streets.append(obj(f"Avenue{i}", [box([STREET_WIDTH, 1, 2 * CITY_HALF])], position=[x, -0.5, 0]))
+        streets.append(obj(f"Avenue{i}", [box([STREET_WIDTH, 1, 2 * CITY_HALF]), renderer("Asphalt")], position=[x, -0.5, 0]))
     for i, z in enumerate(STREETS):
-        streets.append(obj(f"Street{i}", [box([2 * CITY_HALF, 1, STREET_WIDTH])], position=[0, -0.5, z]))
+        # Drawn a hair lower than the avenues, so the crossings show one road surface.
+        streets.append(obj(f"Street{i}", [box([2 * CITY_HALF, 1, STREET_WIDTH]), renderer("Asphalt", center=[0, -0.01, 0])],
+                           position=[0, -0.5, z]))
     blocks = []
     centres = [-120, -40, 40, 120]
     for r, z in enumerate(centres):
@@ -251,12 +259,15 @@ def pickups():
     cameras = obj("CameraVolumes", children=[inst("CameraVolume.json", f"CameraVolume{n}", position=ground_pos(p),
                                                   rotation=[0, h, 0]) for n, (p, h) in enumerate(CAMERA_VOLUMES)])
     (wx, wz), (sx, sz) = WATER
-    water = obj("Water", [box([sx, 3, sz], [0, 1.5, 0], trigger=True)], tag="water", position=[wx, 0, wz])
+    water = obj("Water", [box([sx, 3, sz], [0, 1.5, 0], trigger=True),
+                          renderer("Water", mesh="box", size=[sx, 0.2, sz], center=[0, 0.05, 0], castShadows=False)],
+                tag="water", position=[wx, 0, wz])
     return [cash, diamonds, cameras, water]
 
 
 def stunt_park():
-    stands = [obj(f"Grandstand{n}", [box([20, 8, 200], [0, 4, 0])], position=[x, 0, 360]) for n, x in enumerate([-80, 80])]
+    stands = [obj(f"Grandstand{n}", [box([20, 8, 200], [0, 4, 0]), renderer("Concrete")], position=[x, 0, 360])
+              for n, x in enumerate([-80, 80])]
     return obj("Stunts", active=False, children=stands)
 
 
@@ -278,7 +289,19 @@ CARS = [  # mass kg, top speed km/h, torque N m, drive layout (0 front, 1 rear, 
 ]
 
 
+# The look of each car: scenes/cars.json, the car catalogue shared with the garage.
+CATALOGUE = json.loads((SCENES / "cars.json").read_text())["cars"]
+
+
+def car_model(n):
+    fields = {k: v for k, v in CATALOGUE[n].items() if k not in ("name", "paint")}
+    fields.update({"bodyMaterial": f"Car{n}Body", "wheelMaterial": f"Car{n}Ring", "smokeMaterial": f"Car{n}Smoke",
+                   "tailLightMaterial": f"Car{n}TailLight"})
+    return {"type": "CarModel", "fields": fields}
+
+
 def cars():
+    assert len(CATALOGUE) == len(CARS)
     children = []
     for n, (mass, top, torque, layout, smoke) in enumerate(CARS):
         children.append(inst("Car.json", f"Car{n}", active=False, position=ground_pos(SPAWN, CAR_HEIGHT),
@@ -288,7 +311,7 @@ def cars():
                                   "fields": {"maximumSpeed": top, "maximumTorque": torque, "drivetrain": layout,
                                              "wheelsSmokeColor": smoke}},
                              ],
-                             components=[{"type": "DriftScript", "fields": {
+                             components=[car_model(n), {"type": "DriftScript", "fields": {
                                  "CheckPointCountText": "Canvas/CheckpoinMode_UI/Count",
                                  "flashImage": "Canvas/FlashImage",
                                  "PointEffect": "PointEffect",
@@ -423,7 +446,9 @@ def canvas():
     # The parkour's paid skip: one diamond moves the car to one of the route's first three gates.
     skip = button("SkipButton", "SKIP", (-220, 120), [call("SkipCheckpoint")], anchor=bottom_right)
     skip["active"] = False
-    flash = obj("FlashImage", [rect(size=(0, 0)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "raycastTarget": False}}],
+    # The window fades it over the whole view rather than drawing it as a widget.
+    flash = obj("FlashImage", [rect(size=(0, 0)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "raycastTarget": False}},
+                               {"type": "ScreenFade", "fields": {"fadeSeconds": 0.3}}],
                 active=False)
     flash["components"][0]["fields"].update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
     return obj("Canvas", [{"type": "Canvas"}],
@@ -505,7 +530,7 @@ def scene():
     objects = [
         obj("VehicleManager", [{"type": "VehicleManagerScript",
                                 "fields": {"Cars": [f"Cars/Car{n}" for n in range(len(CARS))]}}]),
-        obj("Ground", [box([800, 1, 1000])], position=[0, -0.5, 100]),
+        obj("Ground", [box([800, 1, 1000]), renderer("Grass", center=[0, -0.03, 0])], position=[0, -0.5, 100]),
         city(),
         stunt_park(),
         cars(),
@@ -514,11 +539,16 @@ def scene():
         *pickups(),
         obj("StuntPosition", position=ground_pos(STUNT_START, CAR_HEIGHT)),
         obj("CarPosition", position=ground_pos(SPAWN, CAR_HEIGHT), rotation=[0, spawn_heading, 0]),
-        obj("PointEffect", [{"type": "ParticleSystem", "fields": {"loop": False, "duration": 1}}], active=False),
-        obj("BlastEffect", [{"type": "ParticleSystem", "fields": {"loop": False, "duration": 2}}], active=False),
+        obj("PointEffect", [{"type": "ParticleSystem", "fields": {
+            "loop": False, "duration": 1, "startColor": [1, 0.9, 0.4, 1], "startSize": 0.8, "startSpeed": 6,
+            "emissionRate": 80, "startLifetime": 0.8, "shapeRadius": 1, "gravity": 6, "additive": True}}], active=False),
+        obj("BlastEffect", [{"type": "ParticleSystem", "fields": {
+            "loop": False, "duration": 2, "startColor": [1, 0.5, 0.1, 1], "startSize": 2.5, "startSpeed": 7,
+            "emissionRate": 60, "startLifetime": 1.2, "shapeRadius": 1, "gravity": -2, "additive": True}}], active=False),
         obj("VehicleCamera", [{"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "AudioListener"},
-                              {"type": "CarCamera"}], position=[0, 3, -140]),
-        obj("Sun", rotation=[50, -30, 0]),
+                              {"type": "CarCamera"}, {"type": "ColorCorrection", "fields": {"saturation": 1.1}}],
+            tag="MainCamera", position=[0, 3, -140]),
+        obj("Sun", [{"type": "Light", "fields": {"color": [1, 0.95, 0.85, 1], "intensity": 1.05}}], rotation=[50, -30, 0]),
         sounds(),
         canvas(),
         game_controller(),

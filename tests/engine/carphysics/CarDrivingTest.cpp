@@ -179,8 +179,7 @@ TEST_F(DrivingTest, ResetLeavesNoMotionAndNoInputs) {
 }
 
 TEST_F(DrivingTest, CustomisationModeCannotBeDriven) {
-    GameObject& rig = world.createObject("CameraRig");
-    auto& camera = rig.addComponent<CarCamera>();
+    auto& camera = *world.find("VehicleCamera")->getComponent<CarCamera>();
     camera.setCinematicMode();
     step(1.0f);
     car->setCustomizationMode(true);

@@ -12,6 +12,7 @@
 
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarPhysicsClasses.h"
+#include "engine/media/MediaClasses.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/carphysics/TuningStorage.h"
 #include "engine/core/World.h"
@@ -55,6 +56,7 @@ protected:
     void SetUp() override {
         registerPhysicsClasses();
         registerCarPhysicsClasses();
+        registerMediaClasses();  // the scene's camera
         ClassRegistry::instance().resetStaticFields();
         CarController::afterSpeedUpdate = nullptr;
         CarController::counterSteeringSensitivity = nullptr;
