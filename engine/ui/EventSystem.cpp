@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -51,18 +52,76 @@ bool EventSystem::isPointerOver(glm::vec2 screenPoint, glm::vec2 screenSize) {
     return raycast(screenPoint, screenSize) != nullptr;
 }
 
-bool EventSystem::tap(glm::vec2 screenPoint, glm::vec2 screenSize) {
+GameObject* EventSystem::controlAt(glm::vec2 screenPoint, glm::vec2 screenSize) {
     const Graphic* hit = raycast(screenPoint, screenSize);
-    if (!hit) return false;
-    for (const Transform* t = &hit->transform(); t; t = t->parent()) {
-        for (const auto& c : t->gameObject().components()) {
-            auto* control = dynamic_cast<Selectable*>(c.get());
-            if (!control || !control->enabled()) continue;
-            const auto rect = RectTransform::screenRect(t->gameObject(), screenSize);
-            return control->tap(screenPoint, rect.value_or(UiRect{}));
-        }
-    }
+    if (!hit) return nullptr;
+    for (const Transform* t = &hit->transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (auto* control = dynamic_cast<Selectable*>(c.get()); control && control->enabled()) return &t->gameObject();
+    return nullptr;
+}
+
+template <class Fn>
+void EventSystem::forEachControl(GameObject& object, Fn&& fn) {
+    for (const auto& c : object.components())
+        if (auto* control = dynamic_cast<Selectable*>(c.get()); control && control->enabled()) fn(*control);
+}
+
+bool EventSystem::tap(glm::vec2 screenPoint, glm::vec2 screenSize) {
+    GameObject* object = controlAt(screenPoint, screenSize);
+    if (!object) return false;
+    const auto rect = RectTransform::screenRect(*object, screenSize).value_or(UiRect{});
+    for (const auto& c : object->components())
+        if (auto* control = dynamic_cast<Selectable*>(c.get()); control && control->enabled())
+            return control->tap(screenPoint, rect);
     return false;
+}
+
+bool EventSystem::pointerDown(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    pointerUp(pointerId, screenPoint, screenSize);  // a pointer that never came up does now
+    GameObject* object = controlAt(screenPoint, screenSize);
+    if (!object) return raycast(screenPoint, screenSize) != nullptr;  // a panel swallows it
+    presses_.push_back({pointerId, object});
+    const auto rect = RectTransform::screenRect(*object, screenSize).value_or(UiRect{});
+    forEachControl(*object, [&](Selectable& control) {
+        ++control.pressCount_;
+        control.pointerDown(screenPoint, rect);
+    });
+    return true;
+}
+
+void EventSystem::pointerMove(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    for (const Press& p : presses_) {
+        GameObject* object = p.control.get();
+        if (p.pointerId != pointerId || !object) continue;
+        const auto rect = RectTransform::screenRect(*object, screenSize).value_or(UiRect{});
+        forEachControl(*object, [&](Selectable& control) { control.pointerDrag(screenPoint, rect); });
+    }
+}
+
+void EventSystem::pointerUp(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    const auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId; });
+    if (it == presses_.end()) return;
+    GameObject* object = it->control.get();
+    presses_.erase(it);
+    if (!object) return;
+    const bool over = controlAt(screenPoint, screenSize) == object;
+    const auto rect = RectTransform::screenRect(*object, screenSize).value_or(UiRect{});
+    for (const auto& c : object->components()) {  // disabled ones too: each press gets its release
+        auto* control = dynamic_cast<Selectable*>(c.get());
+        if (!control) continue;
+        control->pressCount_ = std::max(0, control->pressCount_ - 1);
+        control->pointerUp(screenPoint, rect, over);
+    }
+}
+
+bool EventSystem::pointerHeld(int pointerId) {
+    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId && p.control; });
+}
+
+InputField* EventSystem::focusedField() {
+    InputField* field = focused_.get();
+    return field && field->isInteractable() ? field : nullptr;
 }
 
 }  // namespace engine

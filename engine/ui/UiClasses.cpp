@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +27,7 @@ void registerUiClasses() {
     r.add<Slider>("Slider");
     r.add<Dropdown>("Dropdown");
     r.add<InputField>("InputField");
+    r.add<EventTrigger>("EventTrigger");
 }
 
 }  // namespace engine
