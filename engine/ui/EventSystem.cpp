@@ -78,17 +78,44 @@ bool EventSystem::tap(glm::vec2 screenPoint, glm::vec2 screenSize) {
 }
 
 bool EventSystem::pointerDown(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
-    pointerUp(pointerId, screenPoint, screenSize);  // a pointer that never came up does now
+    release(pointerId, screenPoint, screenSize, false);  // a pointer that never came up does now
     GameObject* object = controlAt(screenPoint, screenSize);
     if (!object) return raycast(screenPoint, screenSize) != nullptr;  // a panel swallows it
-    presses_.push_back({pointerId, object});
-    const auto rect = RectTransform::screenRect(*object, screenSize).value_or(UiRect{});
-    forEachControl(*object, [&](Selectable& control) {
+    press(pointerId, *object, screenPoint, screenSize);
+    return true;
+}
+
+void EventSystem::press(int pointerId, GameObject& object, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    presses_.push_back({pointerId, &object});
+    const auto rect = RectTransform::screenRect(object, screenSize).value_or(UiRect{});
+    forEachControl(object, [&](Selectable& control) {
         ++control.pressCount_;
         control.pointerDown(screenPoint, rect);
     });
+}
+
+bool EventSystem::pressShortcut(std::string_view action, int pointerId, glm::vec2 screenSize) {
+    release(pointerId, {}, screenSize, true);
+    GameObject* top = nullptr;  // the last one drawn is on top
+    forEachGraphic(screenSize, [&](Graphic& g, const UiRect&) {
+        for (const Transform* t = &g.transform(); t; t = t->parent()) {
+            bool found = false;
+            forEachControl(t->gameObject(), [&](Selectable& control) {
+                if (control.shortcut == action && control.isActiveAndEnabled()) found = true;
+            });
+            if (found) {
+                top = &t->gameObject();
+                return;
+            }
+        }
+    });
+    if (!top) return false;
+    const UiRect rect = RectTransform::screenRect(*top, screenSize).value_or(UiRect{});
+    press(pointerId, *top, (rect.min + rect.max) * 0.5f, screenSize);
     return true;
 }
+
+void EventSystem::releaseShortcut(int pointerId, glm::vec2 screenSize) { release(pointerId, {}, screenSize, true); }
 
 void EventSystem::pointerMove(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
     for (const Press& p : presses_) {
@@ -100,13 +127,18 @@ void EventSystem::pointerMove(int pointerId, glm::vec2 screenPoint, glm::vec2 sc
 }
 
 void EventSystem::pointerUp(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    release(pointerId, screenPoint, screenSize, false);
+}
+
+void EventSystem::release(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize, bool forceOver) {
     const auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId; });
     if (it == presses_.end()) return;
     GameObject* object = it->control.get();
     presses_.erase(it);
     if (!object) return;
-    const bool over = controlAt(screenPoint, screenSize) == object;
     const auto rect = RectTransform::screenRect(*object, screenSize).value_or(UiRect{});
+    if (forceOver) screenPoint = (rect.min + rect.max) * 0.5f;
+    const bool over = forceOver || controlAt(screenPoint, screenSize) == object;
     for (const auto& c : object->components()) {  // disabled ones too: each press gets its release
         auto* control = dynamic_cast<Selectable*>(c.get());
         if (!control) continue;

@@ -8,6 +8,7 @@
 // A graphic takes part while it is enabled and active in the hierarchy, on an enabled canvas;
 // it catches pointers only with raycastTarget set.
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -58,6 +59,13 @@ public:
     /// A held pointer comes up: its control is told whether the pointer is still over it, so a
     /// button clicks only when released over the control it was pressed on.
     static void pointerUp(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize);
+    /// A key or button of a control action goes down: the topmost shown control whose shortcut
+    /// names the action is pressed as by a pointer (pointerId: one the caller keeps for the
+    /// action). Returns whether a control took it.
+    static bool pressShortcut(std::string_view action, int pointerId, glm::vec2 screenSize);
+    /// ... and comes up: the control pressed by pressShortcut is released over itself (a button
+    /// clicks, an event trigger reports the release).
+    static void releaseShortcut(int pointerId, glm::vec2 screenSize);
     /// Whether a pointer is held on a control now.
     static bool pointerHeld(int pointerId);
 
@@ -71,6 +79,8 @@ private:
         Ref<GameObject> control;
     };
     static GameObject* controlAt(glm::vec2 screenPoint, glm::vec2 screenSize);
+    static void press(int pointerId, GameObject& object, glm::vec2 screenPoint, glm::vec2 screenSize);
+    static void release(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize, bool forceOver);
     template <class Fn>
     static void forEachControl(GameObject& object, Fn&& fn);
 

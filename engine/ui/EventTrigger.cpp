@@ -3,6 +3,7 @@
 namespace engine {
 
 void EventTrigger::describe(ClassInfo<EventTrigger>& c) {
+    c.field("shortcut", &EventTrigger::shortcut);
     c.field("onPointerDown", &EventTrigger::onPointerDown);
     c.field("onPointerUp", &EventTrigger::onPointerUp);
 }

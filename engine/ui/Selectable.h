@@ -15,6 +15,10 @@ namespace engine {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    /// The control action a key or gamepad button works this control by ("pause", "reset",
+    /// "brake", "back", ...; empty: none): the window presses and releases it as a pointer
+    /// would (EventSystem::pressShortcut).
+    std::string shortcut;
 
     /// Interactable, enabled and active in the hierarchy: whether a tap would act.
     bool isInteractable() const;
@@ -40,6 +44,7 @@ public:
     template <class T>
     static void describeSelectable(ClassInfo<T>& c) {
         c.field("interactable", &Selectable::interactable);
+        c.field("shortcut", &Selectable::shortcut);
     }
 
 protected:

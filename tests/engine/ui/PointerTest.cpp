@@ -171,6 +171,23 @@ TEST_F(UiTest, AnEventTriggerReportsEveryPressWithItsRelease) {
     brake.setActive(true);
     EXPECT_FALSE(trigger.isPressed()) << "the release was counted while it was hidden";
     EXPECT_THAT(calls, ElementsAre("SetFlag(true)", "SetFlag(false)"));
+
+    calls.clear();
+    trigger.shortcut = "brake";
+    GameObject& pause = widget("Pause", {400, 0}, {100, 100});
+    pause.addComponent<Image>();
+    Button& pauseButton = pause.addComponent<Button>();
+    pauseButton.shortcut = "pause";
+    pauseButton.onClick.push_back(bind<Binding>(call("Ping")));
+    EXPECT_TRUE(EventSystem::pressShortcut("brake", 100, screen));
+    EXPECT_TRUE(trigger.isPressed());
+    EventSystem::releaseShortcut(100, screen);
+    EXPECT_TRUE(EventSystem::pressShortcut("pause", 101, screen));
+    EXPECT_THAT(calls, ElementsAre("SetFlag(true)", "SetFlag(false)")) << "a button fires on the release";
+    EventSystem::releaseShortcut(101, screen);
+    pause.setActive(false);
+    EXPECT_FALSE(EventSystem::pressShortcut("pause", 101, screen)) << "a hidden control takes no shortcut";
+    EXPECT_THAT(calls, ElementsAre("SetFlag(true)", "SetFlag(false)", "Ping()"));
 }
 
 TEST_F(UiTest, ATapMovesADropdownOnAndFocusesATextField) {
