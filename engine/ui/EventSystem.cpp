@@ -151,6 +151,8 @@ bool EventSystem::pointerHeld(int pointerId) {
     return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId && p.control; });
 }
 
+void EventSystem::setFocusedField(InputField* field) { focused_ = field; }
+
 InputField* EventSystem::focusedField() {
     InputField* field = focused_.get();
     return field && field->isInteractable() ? field : nullptr;

@@ -71,7 +71,7 @@ public:
 
     /// The text field the player types into (focused by a release over it), or nullptr.
     static InputField* focusedField();
-    static void setFocusedField(InputField* field) { focused_ = field; }
+    static void setFocusedField(InputField* field);
 
 private:
     struct Press {
