@@ -2,6 +2,7 @@
 
 #include "engine/carphysics/CarCamera.h"
 #include "engine/carphysics/CarController.h"
+#include "engine/carphysics/CarFeedback.h"
 #include "engine/carphysics/CarMobileControls.h"
 #include "engine/carphysics/CarSteeringWheel.h"
 #include "engine/carphysics/CarSelection.h"
@@ -20,6 +21,7 @@ void registerCarPhysicsClasses() {
     registry.add<CarSelection>("CarSelection");
     registry.add<CarSteeringWheel>("CarSteeringWheel");
     registry.add<CarMobileControls>("CarMobileControls");
+    registry.add<CarFeedback>("CarFeedback");
 }
 
 }  // namespace engine

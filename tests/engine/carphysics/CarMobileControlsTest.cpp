@@ -1,5 +1,7 @@
 // The on-screen driving controls of the three control schemes reach the player car.
 #include "CarTestSupport.h"
+#include "engine/application/Haptics.h"
+#include "engine/carphysics/CarFeedback.h"
 #include "engine/carphysics/CarMobileControls.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -73,6 +75,32 @@ TEST_F(MobileControlsTest, EachSchemeSteersWithItsOwnControlAndThePedalsWorkInAl
     step(0.1f);
     EXPECT_FLOAT_EQ(car->effectiveInputs().throttle, 0.0f);
     Input::reset();
+}
+
+}  // namespace
+}  // namespace carphysics_test
+
+namespace carphysics_test {
+namespace {
+
+TEST_F(CarWorld, TheEngineSoundRisesWithSpeedAndAHardLandingRumbles) {
+    auto* feedback = car->gameObject().getComponent<CarFeedback>();
+    ASSERT_NE(feedback, nullptr) << "the car template carries its feedback";
+    AudioSource* engineSound = feedback->engineSound.get();
+    ASSERT_NE(engineSound, nullptr);
+    step(0.5f);
+    EXPECT_TRUE(engineSound->isPlaying());
+    EXPECT_NEAR(engineSound->pitch(), feedback->idlePitch, 0.05f);
+    drive(1.0f);
+    step(3.0f);
+    EXPECT_GT(engineSound->pitch(), feedback->idlePitch + 0.2f);
+
+    drive(0.0f, 0.0f, 1.0f);
+    step(3.0f);
+    const int rumbles = Haptics::requests();
+    body->teleport(car->transform().position() + glm::vec3(0, 4, 0), car->transform().rotation());
+    step(2.0f);
+    EXPECT_EQ(Haptics::requests(), rumbles + 1) << "one rumble for the landing";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/carphysics/CarPhysicsClasses.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/carphysics/TuningStorage.h"
+#include "engine/media/MediaClasses.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -55,6 +56,7 @@ protected:
     void SetUp() override {
         registerPhysicsClasses();
         registerCarPhysicsClasses();
+        registerMediaClasses();
         ClassRegistry::instance().resetStaticFields();
         CarController::afterSpeedUpdate = nullptr;
         CarController::counterSteeringSensitivity = nullptr;
