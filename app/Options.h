@@ -16,6 +16,9 @@ struct Options {
     std::string root;             // folder holding scenes/ and settings/
     std::optional<std::string> dataDir;  // where the progress store lives (--data-dir)
     bool memoryStore = false;     // keep progress in memory only (in-process tests)
+    std::string screenshot;       // window mode: write this PNG after `frames` frames, then quit
+    int frames = 30;              // frames rendered before the screenshot, at the fixed step
+    std::string windowSize;       // window mode: "WxH", overriding the remembered size
 };
 
 }  // namespace app

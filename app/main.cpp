@@ -11,6 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/prefs/PrefsLocation.h"
+#ifdef KERBSIDE_WITH_WINDOW
+#include "app/window/WindowMode.h"
+#endif
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--root", options.root, "Folder holding scenes/ and settings/");
     cli.add_option("--data-dir", options.dataDir, "Folder of the progress store (default: KERBSIDE_DATA_DIR, then XDG_DATA_HOME/kerbside)");
+    cli.add_option("--screenshot", options.screenshot, "Render --frames frames of the scene in a window, write this PNG, quit");
+    cli.add_option("--frames", options.frames, "Frames rendered before the screenshot, at the fixed step")->check(CLI::Range(1, 100000));
+    cli.add_option("--window", options.windowSize, "Window size WIDTHxHEIGHT (default: the size remembered from the last run)");
     auto* prefs = cli.add_subcommand("prefs", "Read or change the progress store: dump | get KEY | set KEY int|float|string VALUE | erase");
     prefs->prefix_command();
     CLI11_PARSE(cli, argc, argv);
@@ -33,7 +39,20 @@ int main(int argc, char** argv) {
     }
 
     if (!options.headless) {
-        std::fprintf(stderr, "The window is not built yet; running the game headless for 10 seconds.\n");
+#ifdef KERBSIDE_WITH_WINDOW
+        std::string problem = engine::Window::displayProblem();
+        if (problem.empty()) {
+            app::WindowMode window(options);
+            if (window.open(problem)) return window.run();
+        }
+#else
+        std::string problem = "this build has no window";
+#endif
+        if (!options.screenshot.empty()) {
+            std::fprintf(stderr, "No screenshot: %s.\n", problem.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "No window: %s; running the game headless for 10 seconds.\n", problem.c_str());
         options.headless = true;
         if (!options.seconds) options.seconds = 10.0;
     }
