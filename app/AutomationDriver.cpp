@@ -283,6 +283,13 @@ void AutomationDriver::addCoreMethods() {
         return Json{{"lines", lines}, {"next", all.size()}};
     });
 
+    add("app.pause", [&world](const Json& p) {
+        const auto it = p.find("paused");
+        if (it == p.end() || !it->is_boolean()) throw RpcError{invalidParams, "'paused' must be true or false"};
+        world.setApplicationPaused(it->get<bool>());
+        return Json{{"paused", world.applicationPaused()}};
+    });
+
     add("app.quit", [this](const Json&) {
         quit_ = true;
         return Json::object();

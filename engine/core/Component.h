@@ -37,6 +37,9 @@ public:
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerExit(GameObject& /*other*/) {}
     virtual void onCollisionEnter(GameObject& /*other*/) {}
+    /// The application went to the background (true) or came back (false); see
+    /// World::setApplicationPaused.
+    virtual void onApplicationPause(bool /*paused*/) {}
 
     /// Runs a sequence now up to its first wait; it then continues in the frame loop.
     /// Does nothing when the component is not active and enabled.

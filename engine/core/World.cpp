@@ -70,6 +70,20 @@ void World::frame(float realSeconds) {
     }
 }
 
+void World::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    // Collected first: a handler may activate, create or destroy objects.
+    std::vector<Ref<Component>> listeners;
+    forEachObject([&listeners](GameObject& o) {
+        for (const auto& c : o.components())
+            if (c->isActiveAndEnabled()) listeners.emplace_back(c.get());
+        return true;
+    });
+    for (const Ref<Component>& c : listeners)
+        if (c && c->isActiveAndEnabled()) c->onApplicationPause(paused);
+}
+
 void World::runFixedSteps() {
     accumulator_ += deltaTime_;
     const float frameDelta = deltaTime_;

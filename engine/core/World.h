@@ -49,6 +49,15 @@ public:
     /// True while the frame loop runs physics steps (fixedUpdate and contacts).
     bool inFixedStep() const { return inFixedStep_; }
 
+    // Application state ----------------------------------------------------------------
+    /// The application went to the background (true: the window lost focus or was minimised,
+    /// or a test says so) or came back (false). Call it on the main thread between frames. A
+    /// change reaches onApplicationPause of every active and enabled component at once,
+    /// surviving objects first, in hierarchy order; repeating the current state does nothing,
+    /// so focus loss and minimise may both report the same pause.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+
     static constexpr float maxFrameSeconds = 0.25f;
     static constexpr int maxStepsPerFrame = 8;
 
@@ -177,6 +186,7 @@ private:
     double accumulator_ = 0.0;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool applicationPaused_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // the active scene and any being built

@@ -351,11 +351,48 @@ void GameController::HideDriftMode() { withdraw(driftPanel); }
 
 // Accepts --------------------------------------------------------------------------------------
 
-void GameController::clearTaskFlags() {
-    isStunt = false;
+void GameController::closePreviousTask() {
+    // Its route, with every checkpoint it opened, so no checkpoint of it counts for the new task
+    // and a later run of the same route opens from its first checkpoint again.
+    if (engine::GameObject* route = SelectedPoint.get()) {
+        for (int i = 0; i < route->transform().childCount(); ++i) route->transform().child(i)->gameObject().setActive(false);
+        route->setActive(false);
+    }
+    if (isStunt) closeStunt();
+    if (isparkour) {
+        show(envCash, true);
+        show(skipBtn, false);
+    }
+    if (isDrifting) playCityMusic();
+    // Its displays and end panels, its clocks (the time-trial clock, the drift display and the
+    // revive countdown) and its fail state. A task-complete panel stays: its reward is banked
+    // when its count-up ends.
+    show(CheckpoinMode_UI, false);
+    show(Timemode_UI, false);
+    show(driftmode_UI, false);
+    show(GameFailStuntPanel, false);
+    show(FailPanelTimeMode, false);
+    show(FailPanel, false);
+    ++countDownRun_;
+    DriftScript::isfinish = false;
     isparkour = false;
     isTimemode = false;
     isDrifting = false;
+}
+
+void GameController::closeStunt() {
+    if (engine::GameObject* route = SelectedPoint.get())
+        if (engine::Transform* group = route->transform().parent()) group->gameObject().setActive(false);
+    if (ReviveButton) ReviveButton->interactable = true;
+    show(CheckpoinMode_UI, false);
+    isStunt = false;
+    setDriveLayout(engine::Drivetrain::RearWheel);
+}
+
+void GameController::playCityMusic() {
+    if (!musicOn()) return;
+    setVolume(GameSound, 1.0f);
+    setVolume(DriftSound, 0.0f);
 }
 
 engine::GameObject* GameController::routeAt(int index, bool stuntGroup) const {
@@ -370,7 +407,7 @@ engine::GameObject* GameController::routeAt(int index, bool stuntGroup) const {
 
 void GameController::StartStuntMode() {
     if (!routeAt(randstunt, true)) return;
-    clearTaskFlags();
+    closePreviousTask();
     isStunt = true;
     DriftScript::isfinish = false;
     if (ReviveButton) ReviveButton->interactable = true;
@@ -387,7 +424,7 @@ void GameController::StartStuntMode() {
 
 void GameController::StartParkourMode() {
     if (!routeAt(randparkour, false)) return;
-    clearTaskFlags();
+    closePreviousTask();
     show(envCash, false);
     show(skipBtn, true);
     isparkour = true;
@@ -404,7 +441,7 @@ void GameController::StartTimeTrialMode() {
     const float* time = entry(TimeArray, rand, "TimeArray");
     const int* points = entry(CheckpointArray, rand, "CheckpointArray");
     if (!time || !points || !routeAt(rand, false)) return;
-    clearTaskFlags();
+    closePreviousTask();
     currentPoint = 0;
     isTimemode = true;
     isTimeTaskComplete = false;
@@ -422,7 +459,7 @@ void GameController::StartTimeTrialMode() {
 
 void GameController::StartCheckPointMode() {
     if (!routeAt(rand, false)) return;
-    clearTaskFlags();
+    closePreviousTask();
     currentPoint = 0;
     setHandling(engine::HandlingPreset::Standard);
     show(checkpointPanel, false);
@@ -435,7 +472,7 @@ void GameController::StartCheckPointMode() {
 void GameController::StartDriftingMode() {
     const float* target = entry(TotalDriftDistance, rand, "TotalDriftDistance");
     if (!target || !routeAt(rand, false)) return;
-    clearTaskFlags();
+    closePreviousTask();
     if (musicOn()) {
         setVolume(GameSound, 0.0f);
         setVolume(DriftSound, 1.0f);
@@ -534,7 +571,13 @@ void GameController::payMilestone(std::string_view flag, int count, int number, 
     store.setInt(flag, 1);
 }
 
+void GameController::fixTaskReward(int reward) {
+    taskReward_ = reward;
+    doubledReward_ = reward;
+}
+
 void GameController::_ParkourModeGameComplete() {
+    fixTaskReward(checkPointCash);
     show(SelectedPoint, false);
     payFirstCompletion(keys::FirstParkour);
     ++parkourcomplete;
@@ -545,6 +588,7 @@ void GameController::_ParkourModeGameComplete() {
 }
 
 void GameController::_TimeTrialGameComplete() {
+    fixTaskReward(checkPointCash);
     show(SelectedPoint, false);
     playCompleteSound();
     isTimeTaskComplete = true;
@@ -558,6 +602,9 @@ void GameController::_TimeTrialGameComplete() {
 }
 
 void GameController::_DriftGameComplete() {
+    // The reward of the route just driven: rand names it until the panel redraws it.
+    const int* reward = entry(DriftCashArray, rand, "DriftCashArray");
+    fixTaskReward(reward ? *reward : 0);
     show(SelectedPoint, false);
     if (musicOn()) {
         setVolume(GameSound, 1.0f);
@@ -572,6 +619,7 @@ void GameController::_DriftGameComplete() {
 }
 
 void GameController::_ChechpointGameComplete() {
+    fixTaskReward(checkPointCash);
     show(SelectedPoint, false);
     playCompleteSound();
     rand = GetRandom(0, 5);
@@ -590,22 +638,19 @@ void GameController::GameCompleteParkour() {
     show(CheckpoinMode_UI, false);
     show(GameCompletePanel, true);
     write(TotalCashText, std::to_string(engine::PrefsStore::current().getInt(keys::GameScore)));
-    engine::Tween::countUp(gameObject(), {0.0f, static_cast<float>(checkPointCash), "chengeText", "UpdateTotalCash"});
+    engine::Tween::countUp(gameObject(), {0.0f, static_cast<float>(taskReward_), "chengeText", "UpdateTotalCash"});
     show(envCash, true);
 }
 
 void GameController::GameCompleteTime() {
     show(GameCompletePanel, true);
     write(TotalCashText, std::to_string(engine::PrefsStore::current().getInt(keys::GameScore)));
-    engine::Tween::countUp(gameObject(), {0.0f, static_cast<float>(checkPointCash), "chengeText1", "UpdateTotalCash1"});
+    engine::Tween::countUp(gameObject(), {0.0f, static_cast<float>(taskReward_), "chengeText1", "UpdateTotalCash1"});
     invoke("ShowAds", adDelaySeconds);
 }
 
 void GameController::GameCompleteDrift() {
     invoke("ShowAds", adDelaySeconds);
-    // The reward of the route just driven: rand still names it until the draw below.
-    const int* reward = entry(DriftCashArray, rand, "DriftCashArray");
-    driftReward_ = reward ? *reward : 0;
     rand = GetRandom(0, 5);
     driftingVal = 0.0f;
     isTaskComplete = false;
@@ -614,14 +659,14 @@ void GameController::GameCompleteDrift() {
     show(GameCompletePanel, true);
     write(TotalCashText, std::to_string(engine::PrefsStore::current().getInt(keys::GameScore)));
     engine::Tween::countUp(gameObject(),
-                           {0.0f, static_cast<float>(driftReward_), "chengeTextdrift", "UpdateTotalCashDrift"});
+                           {0.0f, static_cast<float>(taskReward_), "chengeTextdrift", "UpdateTotalCashDrift"});
 }
 
 void GameController::GameComplete() {
     show(CheckpoinMode_UI, false);
     write(TotalCashText, std::to_string(engine::PrefsStore::current().getInt(keys::GameScore)));
     show(GameCompletePanel, true);
-    engine::Tween::countUp(gameObject(), {0.0f, static_cast<float>(checkPointCash), "chengeText", "UpdateTotalCash"});
+    engine::Tween::countUp(gameObject(), {0.0f, static_cast<float>(taskReward_), "chengeText", "UpdateTotalCash"});
 }
 
 // Count-up callbacks ---------------------------------------------------------------------------
@@ -637,7 +682,7 @@ void GameController::updatekro(float value) { write(totalCashText, wholeNumberTe
 void GameController::bankTaskReward(const char* updateMethod) {
     engine::PrefsStore& store = engine::PrefsStore::current();
     const int before = store.getInt(keys::GameScore);
-    const int after = bankReward(store, checkPointCash);
+    const int after = bankReward(store, taskReward_);
     engine::Tween::countUp(gameObject(), {static_cast<float>(before), static_cast<float>(after), updateMethod, ""});
 }
 
@@ -645,7 +690,7 @@ void GameController::UpdateTotalCash() { bankTaskReward("UpdateTotalCashText"); 
 void GameController::UpdateTotalCash1() { bankTaskReward("UpdateTotalCashText1"); }
 
 void GameController::UpdateTotalCashDrift() {
-    const float total = static_cast<float>(bankReward(engine::PrefsStore::current(), driftReward_));
+    const float total = static_cast<float>(bankReward(engine::PrefsStore::current(), taskReward_));
     // From the total to itself: the panel shows the new total at once.
     engine::Tween::countUp(gameObject(), {total, total, "UpdateTotalCashTextDrift", ""});
 }
@@ -714,19 +759,11 @@ void GameController::placeCar(const engine::Transform& pose) {
 }
 
 void GameController::StuntModeComplete() {
-    if (musicOn()) {
-        setVolume(GameSound, 1.0f);
-        setVolume(DriftSound, 0.0f);
-    }
+    playCityMusic();
     if (isStunt) {
-        if (engine::GameObject* route = SelectedPoint.get())
-            if (engine::Transform* group = route->transform().parent()) group->gameObject().setActive(false);
-        if (ReviveButton) ReviveButton->interactable = true;
         if (carPosition) placeCar(*carPosition);
-        show(CheckpoinMode_UI, false);
         randstunt = GetRandom(8, 13);
-        isStunt = false;
-        setDriveLayout(engine::Drivetrain::RearWheel);
+        closeStunt();
     }
     show(AllCheckPoints, true);
     driftingVal = 1.0f;
@@ -892,8 +929,8 @@ void GameController::Increase5Seconds() {
 
 void GameController::DoubleCash() {
     // Repeated doubling stops at the 32-bit limit instead of wrapping round.
-    checkPointCash = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{checkPointCash} * 2, INT32_MIN, INT32_MAX));
-    UpdateTotalGameCash(checkPointCash);
+    doubledReward_ = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{doubledReward_} * 2, INT32_MIN, INT32_MAX));
+    UpdateTotalGameCash(doubledReward_);
 }
 
 void GameController::LeaveCurrentLevel() { show(AllCheckPoints, true); }

@@ -242,7 +242,8 @@ public:
     void SkipCheckpoint();
     /// Ten more seconds of time trial for one diamond.
     void Increase5Seconds();
-    /// Doubles checkPointCash and pays it into "GameScore" with the city total counting up.
+    /// Pays twice the last completed task's reward into "GameScore" with the city total counting
+    /// up; each further call doubles that payment again. The banked reward stays as it is.
     void DoubleCash();
     /// Shows the mode volumes again; the running task is left as it is.
     void LeaveCurrentLevel();
@@ -253,9 +254,20 @@ public:
     engine::Sequence BonusDiamondsRoutine();
 
 private:
-    /// Clears the flags of every task (an accept then sets its own), so a task that ended
-    /// earlier in the visit cannot steer the next route choice or completion dispatch.
-    static void clearTaskFlags();
+    /// The first step of every accept: closes what the previous task left open, running or
+    /// ended — its route and open checkpoints, its displays and end panels, its clocks and fail
+    /// state, a stunt's park and drive layout, a parkour's hidden cash and skip control, a drift's
+    /// music — and clears every task flag (the accept then sets its own), so nothing of it
+    /// steers or counts for the new task.
+    void closePreviousTask();
+    /// Leaving a stunt: its group hidden, the revive offer on, the task display hidden, the
+    /// flag cleared and rear-wheel drive again.
+    void closeStunt();
+    /// City music back on, drift music silent (when music is on).
+    void playCityMusic();
+    /// Fixes the reward a completed task pays: the panel counts it up and banks it, whatever
+    /// happens to checkPointCash meanwhile, and DoubleCash doubles it.
+    void fixTaskReward(int reward);
     /// The route at index of "CheckPointsLevels" (the first child of the group at index for a
     /// stunt), or nullptr after one log line when there is none or it has no checkpoint.
     engine::GameObject* routeAt(int index, bool stuntGroup) const;
@@ -279,7 +291,8 @@ private:
     /// Deactivates the car, stops it, puts it at pose and activates it again.
     static void placeCar(const engine::Transform& pose);
 
-    int driftReward_ = 0;  // reward of the drift run whose panel is counting up
+    int taskReward_ = 0;     // reward of the task completed last, banked when its count-up ends
+    int doubledReward_ = 0;  // the last task reward, doubled by every DoubleCash
     std::uint32_t countDownRun_ = 0;  // the latest fail's countdown; earlier ones stand down
     // The drift texts' scene colours, restored when a drift run starts after a green one.
     engine::Color driftAddColor_{1.0f, 1.0f, 1.0f, 1.0f};

@@ -163,6 +163,10 @@ void MediationAdsManager::RewardedVideoAdRewardedEvent(const engine::AdReward& p
     routeReward();
 }
 
+void MediationAdsManager::onApplicationPause(bool paused) {
+    if (isLiveInstance()) OnApplicationPause(paused);
+}
+
 void MediationAdsManager::OnApplicationPause(bool isPaused) {
     if (engine::AdMediationService* ads = service()) ads->setPaused(isPaused);
 }

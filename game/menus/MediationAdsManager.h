@@ -57,6 +57,8 @@ public:
     void RewardedVideoAdRewardedEvent(const engine::AdReward& placement);
     /// The application went to the background (true) or came back; passed to the service.
     void OnApplicationPause(bool isPaused);
+    /// The engine's pause notice: the live wrapper passes it on through OnApplicationPause.
+    void onApplicationPause(bool paused) override;
 
 private:
     class SceneLoadWatcher;

@@ -99,6 +99,8 @@ TEST(AutomationTest, TheStoreAndTheServiceStandIns) {
         const json ads = game.call("ads.state");
         EXPECT_EQ(ads["mediation"]["interstitial"]["ready"], false);
         EXPECT_TRUE(ads["network"].contains("video"));
+        EXPECT_EQ(game.call("app.pause", {{"paused", true}})["paused"], true);
+        EXPECT_EQ(game.request("app.pause", {{"paused", 1}})["error"]["code"], -32602);
         game.call("services.configure", {{"signIn", "fail"}});
         EXPECT_EQ(game.request("services.configure", {{"signIn", "maybe"}})["error"]["code"], -32602);
         game.call("app.quit");

@@ -28,6 +28,7 @@ struct Recorder : Behaviour {
     void update() override { calls.push_back(label + ".update"); }
     void onDisable() override { calls.push_back(label + ".onDisable"); }
     void onDestroy() override { calls.push_back(label + ".onDestroy"); }
+    void onApplicationPause(bool paused) override { calls.push_back(label + (paused ? ".paused" : ".resumed")); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -163,6 +164,21 @@ TEST_F(LifecycleTest, ARootThatSurvivesLoadsFromItsAwakeSkipsNoOtherRoot) {
     EXPECT_TRUE(next.activeInHierarchy());
     EXPECT_THAT(calls, ElementsAre("next.awake", "next.onEnable"));
     EXPECT_NE(world.find("keeper"), nullptr);
+}
+
+TEST_F(LifecycleTest, ThePauseNoticeReachesActiveEnabledComponentsOncePerChange) {
+    Recorder& keeper = make("keeper");
+    world.dontDestroyOnLoad(keeper.gameObject());
+    make("a");
+    make("hidden").gameObject().setActive(false);
+    make("off").setEnabled(false);
+    calls.clear();
+
+    world.setApplicationPaused(true);
+    world.setApplicationPaused(true);  // focus loss, then minimise
+    EXPECT_TRUE(world.applicationPaused());
+    world.setApplicationPaused(false);
+    EXPECT_THAT(calls, ElementsAre("keeper.paused", "a.paused", "keeper.resumed", "a.resumed"));
 }
 
 TEST_F(LifecycleTest, CallbacksMayDestroyAndCreateDuringUpdate) {

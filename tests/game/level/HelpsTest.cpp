@@ -265,20 +265,20 @@ TEST_F(HelpsTest, DoubleCashPaysTheRewardTwiceMoreEachTime) {
     load();
     gc->ShowCheckPointsMode();
     GameController::checkPointCash = 300;
-    store.setInt(keys::GameScore, 300);  // the reward already banked
+    gc->_ChechpointGameComplete();
+    run(4.0f);
+    ASSERT_EQ(store.getInt(keys::GameScore), 300) << "the reward is banked";
     gc->DoubleCash();
-    EXPECT_EQ(GameController::checkPointCash, 600);
     EXPECT_EQ(store.getInt(keys::GameScore), 900);
+    EXPECT_EQ(GameController::checkPointCash, 300) << "the reward of the task offered stays";
     run(2.0f);
     EXPECT_EQ(text(gc->totalCashText), "900");
     gc->DoubleCash();
-    EXPECT_EQ(GameController::checkPointCash, 1200);
     EXPECT_EQ(store.getInt(keys::GameScore), 2100);
-    EXPECT_EQ(store.getInt(keys::Best), 77) << "the doubled reward is paid like a pickup";
+    EXPECT_EQ(store.getInt(keys::Best), 77 + 300) << "the doubled reward is paid like a pickup";
 
-    GameController::checkPointCash = 1500000000;
-    gc->DoubleCash();
-    EXPECT_EQ(GameController::checkPointCash, INT32_MAX) << "no wrap-round";
+    for (int i = 0; i < 32; ++i) gc->DoubleCash();
+    EXPECT_EQ(store.getInt(keys::GameScore), INT32_MAX) << "no wrap-round into a negative payment";
 }
 
 TEST_F(HelpsTest, LeaveCurrentLevelOnlyBringsTheModeVolumesBack) {

@@ -213,9 +213,9 @@ TEST_F(AdsManagersTest, ServicesStartWithTheIdentifiersOfTheBuildSettings) {
     EXPECT_TRUE(mediation.state().interstitial.ready);
     EXPECT_TRUE(mediation.state().video.ready);
 
-    MediationAdsManager::instance->OnApplicationPause(true);
-    EXPECT_TRUE(mediation.state().paused);
-    MediationAdsManager::instance->OnApplicationPause(false);
+    world.setApplicationPaused(true);
+    EXPECT_TRUE(mediation.state().paused) << "the engine's pause notice reaches the service";
+    world.setApplicationPaused(false);
     EXPECT_FALSE(mediation.state().paused);
 }
 

@@ -54,7 +54,6 @@ TEST_F(CityHelps, DoubleCashPaysTheRewardTwiceMoreOncePerPanel) {
     const int best = game->stored(keys::Best);
 
     ASSERT_TRUE(game->click("Canvas/GameCompletePanel/DoubleCash"));
-    EXPECT_EQ(GameController::checkPointCash, 600);
     EXPECT_EQ(game->stored(keys::GameScore), 1300 + 600);
     EXPECT_EQ(game->stored(keys::Best), best) << "the doubling is not a task reward";
     game->run(3.0);
@@ -64,13 +63,71 @@ TEST_F(CityHelps, DoubleCashPaysTheRewardTwiceMoreOncePerPanel) {
 
     // The operation itself doubles again on a second call.
     gc.DoubleCash();
-    EXPECT_EQ(GameController::checkPointCash, 1200);
     EXPECT_EQ(game->stored(keys::GameScore), 1900 + 1200);
 
     ASSERT_TRUE(game->click("Canvas/GameCompletePanel/Continue"));
     EXPECT_FALSE(game->at("Canvas/GameCompletePanel").activeSelf());
     EXPECT_TRUE(game->at("Canvas/GameCompletePanel/DoubleCash").activeSelf()) << "offered on the next panel";
     EXPECT_TRUE(game->at("All_Check_Point").activeSelf());
+}
+
+/// When the player doubles the reward of a first parkour (300, after the 1,000 bonus): the task
+/// pays three times its reward in all whichever the moment.
+enum class DoubleAt { BeforeThePanel, DuringTheCountUp, AfterBanking };
+
+class CityDoubleCashMoment : public CityTest, public ::testing::WithParamInterface<DoubleAt> {};
+
+TEST_P(CityDoubleCashMoment, TheTaskPaysThreeTimesItsReward) {
+    ASSERT_TRUE(game->startTask("ParkourMode", "Canvas/ParkourPanel"));
+    const int reward = GameController::checkPointCash;
+    ASSERT_TRUE(game->passRouteByTeleport());
+    engine::GameObject& panel = game->at("Canvas/GameCompletePanel");
+    switch (GetParam()) {
+        case DoubleAt::BeforeThePanel:
+            ASSERT_FALSE(panel.activeSelf());
+            game->controller().DoubleCash();  // as a tool or a binding would, before the panel opens
+            break;
+        case DoubleAt::DuringTheCountUp:
+            ASSERT_TRUE(game->runUntil(2.0, [&] { return panel.activeSelf(); }));
+            game->run(0.2);
+            ASSERT_EQ(game->stored(keys::GameScore), 1000) << "the reward is still counting up";
+            ASSERT_TRUE(game->click("Canvas/GameCompletePanel/DoubleCash"));
+            break;
+        case DoubleAt::AfterBanking:
+            ASSERT_TRUE(game->runUntil(8.0, [&] { return game->stored(keys::GameScore) == 1000 + reward; }));
+            ASSERT_TRUE(game->click("Canvas/GameCompletePanel/DoubleCash"));
+            break;
+    }
+    game->run(8.0);
+    EXPECT_EQ(game->stored(keys::GameScore), 1000 + 3 * reward);
+    EXPECT_EQ(game->text("Canvas/GameCompletePanel/RewardCash"), std::to_string(reward))
+        << "the panel counts up the reward itself";
+
+    game->controller().DoubleCash();
+    EXPECT_EQ(game->stored(keys::GameScore), 1000 + 3 * reward + 4 * reward) << "a second doubling doubles again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CityDoubleCashMoment,
+                         ::testing::Values(DoubleAt::BeforeThePanel, DoubleAt::DuringTheCountUp, DoubleAt::AfterBanking),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case DoubleAt::BeforeThePanel: return std::string("BeforeThePanel");
+                                 case DoubleAt::DuringTheCountUp: return std::string("DuringTheCountUp");
+                                 case DoubleAt::AfterBanking: return std::string("AfterBanking");
+                             }
+                             return std::string();
+                         });
+
+TEST_F(CityHelps, DoubleCashAfterADriftRunDoublesWhatTheDriftPaid) {
+    GameController& gc = game->controller();
+    ASSERT_TRUE(game->startTask("DriftMode", "Canvas/driftPanel"));
+    const int reward = gc.DriftCashArray.at(static_cast<std::size_t>(gc.rand));
+    GameController::driftAdd = GameController::TotalDriftToComplete;
+    ASSERT_TRUE(game->passRouteByTeleport());
+    ASSERT_TRUE(game->runUntil(8.0, [&] { return game->stored(keys::GameScore) == 1000 + reward; }));
+
+    ASSERT_TRUE(game->click("Canvas/GameCompletePanel/DoubleCash"));
+    EXPECT_EQ(game->stored(keys::GameScore), 1000 + 3 * reward);
 }
 
 }  // namespace

@@ -202,5 +202,16 @@ TEST_F(CitySceneData, HoldsOneOfEachAdWrapperForTheWholeRun) {
     EXPECT_NE(game::VehicleManagerScript::SelectedCar.get(), nullptr);
 }
 
+TEST_F(CitySceneData, TheApplicationsPauseNoticeReachesTheMediationService) {
+    app::PlatformServices& services = game->runtime().services();
+    game->world().setApplicationPaused(true);
+    EXPECT_TRUE(services.mediation().state().paused);
+    EXPECT_FALSE(services.network().state().paused) << "only the mediation wrapper passes the pause on";
+    game->run(0.1);
+    EXPECT_TRUE(services.mediation().state().paused) << "a scene's frames do not undo it";
+    game->world().setApplicationPaused(false);
+    EXPECT_FALSE(services.mediation().state().paused);
+}
+
 }  // namespace
 }  // namespace city_test
