@@ -19,6 +19,7 @@ struct Options {
     std::string screenshot;       // window mode: write this PNG after `frames` frames, then quit
     int frames = 30;              // frames rendered before the screenshot, at the fixed step
     std::string windowSize;       // window mode: "WxH", overriding the remembered size
+    std::optional<int> automationPort;  // window mode: serve the automation driver on 127.0.0.1:N
 };
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
+#include "app/window/WindowPlay.h"
 
 namespace app {
 
@@ -32,6 +33,7 @@ public:
     GameRuntime& game() { return game_; }
     engine::Window& window() { return *window_; }
     engine::SceneRenderer& renderer() { return *renderer_; }
+    WindowPlay& play() { return *play_; }
 
     /// Parses "WxH" (each 64..16384); false when it is not that.
     static bool parseSize(const std::string& text, int& width, int& height);
@@ -43,6 +45,7 @@ private:
     GameRuntime game_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::unique_ptr<WindowPlay> play_;
     bool screenshotDue_ = false;  // the next frame's pixels go to the screenshot file
     bool screenshotFailed_ = false;
 };

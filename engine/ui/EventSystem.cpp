@@ -31,12 +31,19 @@ void visit(const GameObject& object, const Canvas& canvas, const UiRect& parent,
 }  // namespace
 
 void EventSystem::forEachGraphic(glm::vec2 screenSize, const GraphicVisitor& fn) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : World::current().findObjectsOfType<Canvas>())
-        if (c->enabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (const Canvas* c : canvases)
+    // Drawn every frame: the list keeps its room from one frame to the next.
+    // Sorted in place by (sortingOrder, hierarchy order): a stable sort would take a buffer.
+    static std::vector<std::pair<Canvas*, int>> canvases;
+    canvases.clear();
+    World::current().forEachObject([](GameObject& o) {
+        if (o.activeInHierarchy())
+            if (Canvas* c = o.getComponent<Canvas>(); c && c->enabled()) canvases.emplace_back(c, static_cast<int>(canvases.size()));
+        return true;
+    });
+    std::sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+        return a.first->sortingOrder != b.first->sortingOrder ? a.first->sortingOrder < b.first->sortingOrder : a.second < b.second;
+    });
+    for (const auto& [c, order] : canvases)
         visit(c->gameObject(), *c, c->rect(screenSize), c->scaleFactor(screenSize), fn);
 }
 
