@@ -50,7 +50,7 @@ TEST_F(WindowGame, TheCityTakesAClickAKeyAndTheGamepad) {
     mode().game().place(car(), at("All_Check_Point/TimeMode")->transform().position() + glm::vec3(0, 0.6f, 0), car().transform().rotation());
     frames(10);
     ASSERT_TRUE(at("Canvas/TimeTrialPanel")->activeSelf()) << "the time trial is offered";
-    screenshot(KERBSIDE_SOURCE_DIR "/docs/images/city-task-offer.png");
+    screenshot("city-task-offer");
     click("Canvas/TimeTrialPanel/Accept");
     EXPECT_TRUE(game::GameController::isTimemode) << "the click on ACCEPT started the time trial";
     EXPECT_FALSE(at("Canvas/TimeTrialPanel")->activeSelf());

@@ -153,12 +153,14 @@ void WindowGame::releaseKey(SDL_Scancode key) {
     frames(1);
 }
 
-void WindowGame::screenshot(const std::string& file) {
+void WindowGame::screenshot(const std::string& name) {
     const glm::ivec2 size = mode_->window().drawableSize();
-    mode_->frame(1.0f / 60.0f);
-    // The last frame is in the front buffer after the swap; draw one more and read it before its swap.
+    // Read before the swap: draw the frame once more without showing it.
     mode_->renderer().draw(size);
     mode_->window().drawOverlays();
+    const char* folder = std::getenv("KERBSIDE_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    const std::string file = std::string(folder) + "/" + name + ".png";
     ASSERT_TRUE(engine::writePng(file, mode_->window().readPixels(), size.x, size.y)) << file;
 }
 

@@ -39,8 +39,9 @@ protected:
     void clickAt(glm::vec2 screenPoint);
     void pressKey(SDL_Scancode key);
     void releaseKey(SDL_Scancode key);
-    /// Saves the last frame drawn as a PNG.
-    void screenshot(const std::string& file);
+    /// Saves the frame as docs/images/<name>.png when KERBSIDE_SCREENSHOT_DIR names a folder
+    /// (how the README's pictures are made); otherwise draws it only.
+    void screenshot(const std::string& name);
     /// Whether the screen's pixels inside a rectangle (pixels, bottom-left origin) are not all
     /// one colour.
     bool drawsSomethingIn(glm::vec2 min, glm::vec2 max);
