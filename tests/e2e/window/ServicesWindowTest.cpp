@@ -50,6 +50,7 @@ TEST_F(ServicesWindow, AVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPays) {
     EXPECT_FALSE(engine::AdCard::of(ads)) << "the video ended";
     EXPECT_EQ(ads.state().rewards, 1) << "watched to the end: the reward";
 
+    world().setTimeScale(0.0f);  // the pause shows an interstitial: it plays on the services' own clock
     ads.showInterstitial();
     frames(30);
     ASSERT_TRUE(engine::AdCard::of(ads));
@@ -58,6 +59,7 @@ TEST_F(ServicesWindow, AVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPays) {
     screenshot("interstitial");
     clickButton("Close");
     EXPECT_FALSE(engine::AdCard::of(ads));
+    world().setTimeScale(1.0f);
 }
 
 TEST_F(ServicesWindow, TheSignInPromptAndTheLeaderboardAreClickablePanels) {
