@@ -43,6 +43,12 @@ SynthClip clipOf(int rate, float seconds, bool loops) {
     return c;
 }
 
+/// Sets every sample from its time in seconds.
+template <class Fn>
+void fill(SynthClip& c, Fn&& sampleAt) {
+    for (std::size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = sampleAt(static_cast<float>(i) / c.sampleRate);
+}
+
 /// A bell-like note added at a time: a sine with one overtone, decaying.
 void addBell(SynthClip& c, float at, float hz, float length, float loudness) {
     const auto first = static_cast<std::size_t>(at * c.sampleRate);
@@ -57,13 +63,12 @@ void addBell(SynthClip& c, float at, float hz, float length, float loudness) {
 SynthClip engineDrone(int rate) {
     SynthClip c = clipOf(rate, 1.0f, true);  // 55 Hz: whole cycles in a second, so it loops clean
     Noise noise;
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / rate;
+    fill(c, [&](float t) {
         float v = 0.0f;
         for (int h = 1; h <= 6; ++h) v += std::sin(twoPi * 55.0f * h * t) / static_cast<float>(h);
         const float firing = 0.6f + 0.4f * std::sin(twoPi * 27.5f * t);  // the cylinders' beat
-        c.samples[i] = 0.35f * v * firing + 0.04f * noise.next();
-    }
+        return 0.35f * v * firing + 0.04f * noise.next();
+    });
     return c;
 }
 
@@ -71,12 +76,11 @@ SynthClip tyreSqueal(int rate) {
     SynthClip c = clipOf(rate, 1.0f, true);
     Noise noise;
     float wobble = 0.0f;
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / rate;
+    fill(c, [&](float t) {
         wobble = 0.999f * wobble + 0.001f * noise.next();
         const float v = std::sin(twoPi * 1900.0f * t + 40.0f * wobble) + 0.5f * std::sin(twoPi * 2500.0f * t);
-        c.samples[i] = 0.25f * v * (0.8f + 0.2f * std::sin(twoPi * 7.0f * t)) + 0.05f * noise.next();
-    }
+        return 0.25f * v * (0.8f + 0.2f * std::sin(twoPi * 7.0f * t)) + 0.05f * noise.next();
+    });
     return c;
 }
 
@@ -91,8 +95,7 @@ SynthClip music(int rate, const std::string& name) {
     const auto& chords = progressions[h % 4];
     const int key = -21 + static_cast<int>((h >> 4) % 5);  // around C3
     Noise noise;
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / rate;
+    fill(c, [&](float t) {
         const int bar = std::min(3, static_cast<int>(t / (4 * beat)));
         const float inBeat = std::fmod(t, beat);
         const int root = key + chords[bar];
@@ -104,8 +107,8 @@ SynthClip music(int rate, const std::string& name) {
         if (beatNo % 2 == 0) v += 0.35f * std::sin(twoPi * 60.0f * inBeat) * std::exp(-inBeat * 25.0f);  // kick
         else v += 0.12f * noise.next() * std::exp(-inBeat * 30.0f);                                       // snare
         v += 0.03f * noise.next() * std::exp(-std::fmod(t, beat / 2) * 60.0f);                            // hat
-        c.samples[i] = v;
-    }
+        return v;
+    });
     return c;
 }
 
@@ -120,12 +123,11 @@ SynthClip crash(int rate) {
     SynthClip c = clipOf(rate, 0.8f, false);
     Noise noise;
     float low = 0.0f;
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / rate;
+    fill(c, [&](float t) {
         low = 0.97f * low + 0.03f * noise.next();
-        c.samples[i] = (0.5f * noise.next() * std::exp(-t * 9.0f) + 3.0f * low * std::exp(-t * 4.0f) +
-                        0.4f * std::sin(twoPi * 48.0f * t) * std::exp(-t * 5.0f));
-    }
+        return 0.5f * noise.next() * std::exp(-t * 9.0f) + 3.0f * low * std::exp(-t * 4.0f) +
+               0.4f * std::sin(twoPi * 48.0f * t) * std::exp(-t * 5.0f);
+    });
     return c;
 }
 
@@ -138,10 +140,7 @@ SynthClip chime(int rate, bool high) {
 
 SynthClip click(int rate) {
     SynthClip c = clipOf(rate, 0.06f, false);
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / rate;
-        c.samples[i] = 0.3f * std::sin(twoPi * 880.0f * t) * std::exp(-t * 60.0f);
-    }
+    fill(c, [](float t) { return 0.3f * std::sin(twoPi * 880.0f * t) * std::exp(-t * 60.0f); });
     return c;
 }
 

@@ -133,20 +133,14 @@ void WindowGame::click(const std::string& path) {
     clickAt((rect->min + rect->max) * 0.5f);
 }
 
-void WindowGame::pressKey(SDL_Scancode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = key;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    push(e);
-    frames(1);
-}
+void WindowGame::pressKey(SDL_Scancode key) { keyEvent(key, true); }
 
-void WindowGame::releaseKey(SDL_Scancode key) {
+void WindowGame::releaseKey(SDL_Scancode key) { keyEvent(key, false); }
+
+void WindowGame::keyEvent(SDL_Scancode key, bool down) {
     SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = key;
     e.key.keysym.sym = SDL_GetKeyFromScancode(key);
     push(e);

@@ -55,6 +55,7 @@ protected:
 
 private:
     void push(SDL_Event e);
+    void keyEvent(SDL_Scancode key, bool down);
 
     std::unique_ptr<app::WindowMode> mode_;
     SDL_Joystick* pad_ = nullptr;
