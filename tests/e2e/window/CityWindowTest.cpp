@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ControlMap.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/level/GameController.h"
 #include "game/vehicle/VehicleManagerScript.h"
 
@@ -21,6 +22,9 @@ TEST_F(WindowGame, TheCityTakesAClickAKeyAndTheGamepad) {
     open("City");
     ASSERT_TRUE(game::VehicleManagerScript::SelectedCar.get());
     frames(30);  // the car settles
+    const auto cash = engine::RectTransform::screenRect(*at("Canvas/HUD/TotalCash"), glm::vec2(mode().window().drawableSize()));
+    ASSERT_TRUE(cash);
+    EXPECT_TRUE(drawsSomethingIn(cash->min, cash->max)) << "the cash balance is drawn";
 
     // W drives.
     float z = carZ();

@@ -71,7 +71,7 @@ void WindowGame::SetUp() {
 
 void WindowGame::TearDown() { close(); }
 
-void WindowGame::open(const std::string& scene) {
+void WindowGame::open(const std::string& scene, const std::string& root) {
     close();
     engine::ClassRegistry::instance().resetStaticFields();
     engine::Input::reset();
@@ -79,6 +79,7 @@ void WindowGame::open(const std::string& scene) {
     options.scene = scene;
     options.dataDir = (dir / "data").string();
     options.windowSize = "1280x720";
+    options.root = root;
     mode_ = std::make_unique<app::WindowMode>(options);
     std::string error;
     ASSERT_TRUE(mode_->open(error)) << error;
@@ -99,7 +100,7 @@ engine::GameObject* WindowGame::at(const std::string& path) { return world().fin
 
 void WindowGame::push(SDL_Event e) { SDL_PushEvent(&e); }
 
-void WindowGame::clickAt(glm::vec2 p) {
+void WindowGame::mouseMove(glm::vec2 p) {
     const glm::ivec2 size = mode_->window().drawableSize();
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -108,30 +109,38 @@ void WindowGame::clickAt(glm::vec2 p) {
     e.motion.y = static_cast<Sint32>(static_cast<float>(size.y) - p.y);
     push(e);
     frames(1);
-    e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
+}
+
+void WindowGame::mouseButton(glm::vec2 p, bool down) {
+    const glm::ivec2 size = mode_->window().drawableSize();
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(mode_->window().sdlWindow());
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = static_cast<Sint32>(p.x);
     e.button.y = static_cast<Sint32>(static_cast<float>(size.y) - p.y);
     push(e);
     frames(2);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    push(e);
-    frames(2);
 }
 
-void WindowGame::click(const std::string& path) {
-    const glm::ivec2 size = mode_->window().drawableSize();
-    engine::GameObject* object = at(path);
-    ASSERT_NE(object, nullptr) << "no object at " << path;
-    const auto rect = engine::RectTransform::screenRect(*object, glm::vec2(size));
-    ASSERT_TRUE(rect) << path << " is under no canvas";
-    clickAt((rect->min + rect->max) * 0.5f);
+void WindowGame::clickAt(glm::vec2 p) {
+    mouseMove(p);
+    mouseButton(p, true);
+    mouseButton(p, false);
 }
+
+glm::vec2 WindowGame::centreOf(const std::string& path) {
+    engine::GameObject* object = at(path);
+    EXPECT_NE(object, nullptr) << "no object at " << path;
+    if (!object) return glm::vec2(-1.0f);
+    const auto rect = engine::RectTransform::screenRect(*object, glm::vec2(mode_->window().drawableSize()));
+    EXPECT_TRUE(rect) << path << " is under no canvas";
+    return rect ? (rect->min + rect->max) * 0.5f : glm::vec2(-1.0f);
+}
+
+void WindowGame::click(const std::string& path) { clickAt(centreOf(path)); }
 
 void WindowGame::pressKey(SDL_Scancode key) { keyEvent(key, true); }
 

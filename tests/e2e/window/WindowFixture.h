@@ -25,7 +25,7 @@ protected:
 
     /// Opens the window on a scene (the data and settings folders stay for the whole test, so
     /// a second open is a restart of the app).
-    void open(const std::string& scene);
+    void open(const std::string& scene, const std::string& root = {});
     void close();
     app::WindowMode& mode() { return *mode_; }
     engine::World& world() { return mode_->game().world(); }
@@ -37,6 +37,11 @@ protected:
     void click(const std::string& path);
     /// A left click at a screen point (pixels, origin bottom-left).
     void clickAt(glm::vec2 screenPoint);
+    /// The mouse moved to / its left button pressed or released at a screen point.
+    void mouseMove(glm::vec2 screenPoint);
+    void mouseButton(glm::vec2 screenPoint, bool down);
+    /// The centre of an object's rectangle on screen.
+    glm::vec2 centreOf(const std::string& path);
     void pressKey(SDL_Scancode key);
     void releaseKey(SDL_Scancode key);
     /// Saves the frame as docs/images/<name>.png when KERBSIDE_SCREENSHOT_DIR names a folder
