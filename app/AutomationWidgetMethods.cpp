@@ -123,7 +123,8 @@ void AutomationDriver::addWidgetAndInputMethods() {
                                                                   {"brake", DriveAxis::Brake},
                                                                   {"steer", DriveAxis::Steer},
                                                                   {"handbrake", DriveAxis::Handbrake},
-                                                                  {"nitro", DriveAxis::Nitro}};
+                                                                  {"nitro", DriveAxis::Nitro},
+                                                                  {"tilt", DriveAxis::Tilt}};
         Json held = Json::object();
         for (const auto& [name, axis] : axes) {
             if (!p.contains(name)) continue;

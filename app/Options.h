@@ -20,6 +20,7 @@ struct Options {
     int frames = 30;              // frames rendered before the screenshot, at the fixed step
     std::string windowSize;       // window mode: "WxH", overriding the remembered size
     bool viewFromAbove = false;   // window mode: the main camera looks down on the player car
+    std::optional<int> automationPort;  // window mode: serve the automation driver on 127.0.0.1:N
 };
 
 }  // namespace app

@@ -19,7 +19,10 @@ PlatformServices::~PlatformServices() {
     engine::BuildSettings::install(nullptr);
 }
 
-void PlatformServices::frameEnd(float dt) {
+void PlatformServices::frameEnd(float) {
+    // The phone's services run on their own clock, not the game's: an advertisement shown from
+    // a paused game (time scale 0) still plays and can be closed.
+    const float dt = world_.unscaledDeltaTime();
     network_.advance(dt);
     mediation_.advance(dt);
     gameServices_.advance(dt);

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "Render --frames frames of the scene in a window, write this PNG, quit");
     cli.add_option("--frames", options.frames, "Frames rendered before the screenshot, at the fixed step")->check(CLI::Range(1, 100000));
     cli.add_flag("--from-above", options.viewFromAbove, "Show the player car from high above (screenshots of a whole scene)");
+    cli.add_option("--automation-port", options.automationPort, "Serve JSON-RPC requests on 127.0.0.1:PORT while the window runs")
+        ->check(CLI::Range(0, 65535));
     cli.add_option("--window", options.windowSize, "Window size WIDTHxHEIGHT (default: the size remembered from the last run)");
     auto* prefs = cli.add_subcommand("prefs", "Read or change the progress store: dump | get KEY | set KEY int|float|string VALUE | erase");
     prefs->prefix_command();

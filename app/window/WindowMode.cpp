@@ -27,6 +27,7 @@ std::optional<std::filesystem::path> settingsFile() {
 WindowMode::WindowMode(const Options& options) : options_(options), game_(options) {}
 
 WindowMode::~WindowMode() {
+    play_.reset();
     renderer_.reset();  // its GL objects go while the context is still there
     window_.reset();
 }
@@ -55,6 +56,8 @@ bool WindowMode::open(std::string& error) {
     window_ = engine::Window::open("Kerbside", settings, error);
     if (!window_) return false;
     renderer_ = std::make_unique<engine::SceneRenderer>(game_.world());
+    play_ = std::make_unique<WindowPlay>(game_, *window_);
+    if (options_.automationPort && !play_->serveAutomation(*options_.automationPort, error)) return false;
     if (!game_.start()) {
         error = "the start scene could not be loaded";
         return false;

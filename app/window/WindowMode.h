@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
+#include "app/window/WindowPlay.h"
 
 namespace app {
 
@@ -34,6 +35,7 @@ public:
     GameRuntime& game() { return game_; }
     engine::Window& window() { return *window_; }
     engine::SceneRenderer& renderer() { return *renderer_; }
+    WindowPlay& play() { return *play_; }
 
     /// Keeps the pixels of the next frame (RGBA, top row first) for lastCapture().
     void captureNextFrame() { captureDue_ = true; }
@@ -51,6 +53,7 @@ private:
     GameRuntime game_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::unique_ptr<WindowPlay> play_;
     bool captureDue_ = false;
     std::vector<std::uint8_t> captured_;
 };

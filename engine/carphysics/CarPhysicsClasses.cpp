@@ -2,6 +2,9 @@
 
 #include "engine/carphysics/CarCamera.h"
 #include "engine/carphysics/CarController.h"
+#include "engine/carphysics/CarFeedback.h"
+#include "engine/carphysics/CarMobileControls.h"
+#include "engine/carphysics/CarSteeringWheel.h"
 #include "engine/carphysics/CarSelection.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/carphysics/WheelCatalogue.h"
@@ -16,6 +19,9 @@ void registerCarPhysicsClasses() {
     registry.add<CarCamera>("CarCamera");
     registry.add<WheelCatalogue>("WheelCatalogue");
     registry.add<CarSelection>("CarSelection");
+    registry.add<CarSteeringWheel>("CarSteeringWheel");
+    registry.add<CarMobileControls>("CarMobileControls");
+    registry.add<CarFeedback>("CarFeedback");
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ struct State {
     std::array<KeyState, static_cast<std::size_t>(KeyCode::Count)> keys{};
     std::vector<Touch> touches;
     std::vector<Event> pending;  // ordered by frame
-    std::array<float, 5> axes{};
+    std::array<float, 6> axes{};
     std::set<std::string, std::less<>> unknownNames;  // warned about once each
 };
 
@@ -163,7 +163,7 @@ void endTouch(int finger, EventKind kind) {
     enqueue({frame, kind, KeyCode::None, finger, {}});
 }
 
-float axisLow(DriveAxis axis) { return axis == DriveAxis::Steer ? -1.0f : 0.0f; }
+float axisLow(DriveAxis axis) { return axis == DriveAxis::Steer || axis == DriveAxis::Tilt ? -1.0f : 0.0f; }
 
 }  // namespace
 

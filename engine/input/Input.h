@@ -38,7 +38,8 @@ struct Touch {
 };
 
 /// Driving inputs: Throttle, Brake, Handbrake and Nitro in 0..1; Steer in -1 (left) .. 1 (right).
-enum class DriveAxis { Throttle, Brake, Steer, Handbrake, Nitro };
+/// Tilt is the device's sideways lean, -1 .. 1, which steers only in the tilt control scheme.
+enum class DriveAxis { Throttle, Brake, Steer, Handbrake, Nitro, Tilt };
 
 class Input {
 public:

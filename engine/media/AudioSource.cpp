@@ -16,13 +16,18 @@ void AudioSource::describe(ClassInfo<AudioSource>& c) {
     c.field("mute", &AudioSource::mute);
     c.field("loop", &AudioSource::loop);
     c.field("playOnAwake", &AudioSource::playOnAwake);
+    c.property("pitch", &AudioSource::pitch, &AudioSource::setPitch);
     c.property("clipLength", &AudioSource::clipLength, &AudioSource::setClipLength);
     c.method("Play", &AudioSource::play);
     c.method("Stop", &AudioSource::stop);
     c.method("isPlaying", &AudioSource::isPlaying);
 }
 
+AudioSource::~AudioSource() { std::erase(enabled_, this); }  // a scene unload skips onDisable
+
 void AudioSource::setVolume(float volume) { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSource::setPitch(float pitch) { pitch_ = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.1f, 3.0f); }
 
 void AudioSource::setClipLength(float seconds) { clipLength_ = seconds > 0.0f ? seconds : 0.0f; }
 
@@ -32,6 +37,7 @@ void AudioSource::play() {
         return;
     }
     playing_ = true;
+    ++playCount_;
     position_ = 0.0f;
     startFrame_ = world().frameCount();
 }
@@ -44,10 +50,14 @@ void AudioSource::stop() {
 float AudioSource::effectiveVolume() const { return mute ? 0.0f : volume_ * AudioListener::volume(); }
 
 void AudioSource::onEnable() {
+    enabled_.push_back(this);
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    std::erase(enabled_, this);
+    stop();
+}
 
 void AudioSource::update() {
     if (!playing_ || AudioListener::paused() || world().frameCount() == startFrame_) return;

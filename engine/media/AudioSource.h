@@ -5,6 +5,7 @@
 // game paused with time scale 0 still hears its music; AudioListener::setPaused holds audio.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -14,6 +15,7 @@ namespace engine {
 class AudioSource final : public Behaviour {
 public:
     static void describe(ClassInfo<AudioSource>& c);
+    ~AudioSource() override;
 
     std::string clip;          // name of the sound asset
     bool mute = false;         // a muted source plays on silently
@@ -24,6 +26,11 @@ public:
     float volume() const { return volume_; }
     /// Sets the own volume, clamped to 0..1 (not a number reads as 0).
     void setVolume(float volume);
+    /// Playback speed and pitch together, 0.1 .. 3 (1: as recorded); the car's engine sound
+    /// follows its speed with it.
+    float pitch() const { return pitch_; }
+    /// Sets the pitch, clamped to 0.1 .. 3 (not a number reads as 1).
+    void setPitch(float pitch);
     /// Length of the clip in seconds (default 1); a headless run has no sound file to ask.
     float clipLength() const { return clipLength_; }
     /// Sets the clip length in seconds; negative or not-a-number lengths read as 0.
@@ -39,13 +46,23 @@ public:
     float time() const { return position_; }
     /// The loudness the player hears in 0..1: 0 when muted, else volume x master volume.
     float effectiveVolume() const;
+    /// Counts the starts of the clip, so a sound back end can tell a restart from a clip that
+    /// plays on.
+    std::uint32_t playCount() const { return playCount_; }
+
+    /// The sources that are active and enabled now, for the sound back end.
+    static const std::vector<AudioSource*>& enabledSources() { return enabled_; }
 
     void onEnable() override;
     void onDisable() override;
     void update() override;
 
 private:
+    static inline std::vector<AudioSource*> enabled_;
+
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+    std::uint32_t playCount_ = 0;
     float clipLength_ = 1.0f;
     float position_ = 0.0f;
     bool playing_ = false;

@@ -27,6 +27,11 @@ bool Dropdown::choose(int index) {
     return true;
 }
 
+bool Dropdown::tap(glm::vec2, const UiRect&) {
+    const int count = static_cast<int>(options_.size());
+    return choose(count == 0 ? 0 : (value_ + 1) % count);
+}
+
 int Dropdown::fit(int index) const {
     if (options_.empty()) return 0;
     return std::clamp(index, 0, static_cast<int>(options_.size()) - 1);

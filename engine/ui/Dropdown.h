@@ -28,6 +28,9 @@ public:
     /// Picks an option as the player would from the open list: only when the dropdown is
     /// interactable, enabled and active; returns whether it acted.
     bool choose(int index);
+    /// A tap moves on to the next option, from the last back to the first (the window's way of
+    /// picking without an open list).
+    bool tap(glm::vec2 screenPoint, const UiRect& rect) override;
 
 private:
     int fit(int index) const;

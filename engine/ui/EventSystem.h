@@ -8,6 +8,10 @@
 // A graphic takes part while it is enabled and active in the hierarchy, on an enabled canvas;
 // it catches pointers only with raycastTarget set.
 #include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 #include <glm/vec2.hpp>
 
@@ -15,6 +19,8 @@
 #include "engine/ui/UiRect.h"
 
 namespace engine {
+
+class InputField;
 
 class EventSystem {
 public:
@@ -42,8 +48,45 @@ public:
     static bool tap(glm::vec2 screenPoint, glm::vec2 screenSize);
     static bool tap(glm::vec2 screenPoint) { return tap(screenPoint, screenSize_); }
 
+    // Held pointers, as the window delivers the mouse and fingers (pointerId: a finger's id; the
+    // mouse is one more pointer). A control is found under the pointer as a tap finds it; every
+    // enabled control on that object hears the pointer (a button with an event trigger: both).
+    /// A pointer goes down: the control under it is held (isPressed) and told. Returns whether
+    /// the interface took the pointer (false: it is over no raycast target, the game may take it).
+    static bool pointerDown(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize);
+    /// A held pointer moves: its control is told (a slider follows it).
+    static void pointerMove(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize);
+    /// A held pointer comes up: its control is told whether the pointer is still over it, so a
+    /// button clicks only when released over the control it was pressed on.
+    static void pointerUp(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize);
+    /// A key or button of a control action goes down: the topmost shown control whose shortcut
+    /// names the action is pressed as by a pointer (pointerId: one the caller keeps for the
+    /// action). Returns whether a control took it.
+    static bool pressShortcut(std::string_view action, int pointerId, glm::vec2 screenSize);
+    /// ... and comes up: the control pressed by pressShortcut is released over itself (a button
+    /// clicks, an event trigger reports the release).
+    static void releaseShortcut(int pointerId, glm::vec2 screenSize);
+    /// Whether a pointer is held on a control now.
+    static bool pointerHeld(int pointerId);
+
+    /// The text field the player types into (focused by a release over it), or nullptr.
+    static InputField* focusedField();
+    static void setFocusedField(InputField* field);
+
 private:
+    struct Press {
+        int pointerId;
+        Ref<GameObject> control;
+    };
+    static GameObject* controlAt(glm::vec2 screenPoint, glm::vec2 screenSize);
+    static void press(int pointerId, GameObject& object, glm::vec2 screenPoint, glm::vec2 screenSize);
+    static void release(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize, bool forceOver);
+    template <class Fn>
+    static void forEachControl(GameObject& object, Fn&& fn);
+
     static inline glm::vec2 screenSize_{2560.0f, 1440.0f};
+    static inline std::vector<Press> presses_;
+    static inline Ref<InputField> focused_;
 };
 
 }  // namespace engine

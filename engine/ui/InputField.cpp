@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/ui/EventSystem.h"
+
 namespace engine {
 
 void InputField::describe(ClassInfo<InputField>& c) {
@@ -12,6 +14,12 @@ bool InputField::endEdit(std::string newText) {
     if (!isInteractable()) return false;
     text = std::move(newText);
     invokeAll(onEndEdit, Json(text), source());
+    return true;
+}
+
+bool InputField::tap(glm::vec2, const UiRect&) {
+    if (!isInteractable()) return false;
+    EventSystem::setFocusedField(this);
     return true;
 }
 

@@ -18,6 +18,8 @@ public:
     /// The player finished typing newText: sets the text and runs onEndEdit with it, when the
     /// field is interactable, enabled and active (as typing needs); returns whether it acted.
     bool endEdit(std::string newText);
+    /// A tap gives the field the keyboard (EventSystem::focusedField) when it is interactable.
+    bool tap(glm::vec2 screenPoint, const UiRect& rect) override;
 };
 
 }  // namespace engine

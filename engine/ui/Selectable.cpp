@@ -9,6 +9,14 @@ bool Selectable::isInteractable() const { return interactable && isActiveAndEnab
 
 bool Selectable::tap(glm::vec2, const UiRect&) { return false; }
 
+void Selectable::pointerDown(glm::vec2, const UiRect&) {}
+
+void Selectable::pointerDrag(glm::vec2, const UiRect&) {}
+
+void Selectable::pointerUp(glm::vec2 screenPoint, const UiRect& rect, bool over) {
+    if (over) tap(screenPoint, rect);
+}
+
 std::string Selectable::source() const {
     const ClassDesc* desc = ClassRegistry::instance().of(*this);
     return (desc ? desc->name : std::string("control")) + " '" + World::pathOf(gameObject()) + "'";

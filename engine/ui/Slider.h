@@ -36,6 +36,10 @@ public:
     /// Sets the value from the tap's horizontal place in the slider's rectangle, when the
     /// slider is interactable; returns whether it acted.
     bool tap(glm::vec2 screenPoint, const UiRect& rect) override;
+    /// A held pointer drags the value: it jumps to the pointer going down and follows it.
+    void pointerDown(glm::vec2 screenPoint, const UiRect& rect) override { tap(screenPoint, rect); }
+    void pointerDrag(glm::vec2 screenPoint, const UiRect& rect) override { tap(screenPoint, rect); }
+    void pointerUp(glm::vec2, const UiRect&, bool) override {}
 
 private:
     float fit(float v) const;

@@ -3,6 +3,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ControlRemap.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -28,6 +29,8 @@ void registerUiClasses() {
     r.add<Slider>("Slider");
     r.add<Dropdown>("Dropdown");
     r.add<InputField>("InputField");
+    r.add<EventTrigger>("EventTrigger");
+    r.add<ControlRemap>("ControlRemap");
 }
 
 }  // namespace engine

@@ -345,12 +345,15 @@ def set_active(path, on):
     return {"target": path, "component": "GameObject", "method": "SetActive", "arg": on}
 
 
-def button(name, caption, pos, clicks, size=(320, 110), anchor=(0.5, 0.5)):
+def button(name, caption, pos, clicks, size=(320, 110), anchor=(0.5, 0.5), shortcut=None):
+    fields = {"onClick": clicks}
+    if shortcut:
+        fields["shortcut"] = shortcut  # the control action whose key or pad button presses it
     return inst("TextButton.json", name, overrides=[
         {"path": "", "component": "RectTransform",
          "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
                     "sizeDelta": list(size)}},
-        {"path": "", "component": "Button", "fields": {"onClick": clicks}},
+        {"path": "", "component": "Button", "fields": fields},
         {"path": "Caption", "component": "Text", "fields": {"text": caption}}])
 
 
@@ -376,7 +379,7 @@ def canvas():
         label("TotalCash", "0", (260, -60), anchor=top_left),
         label("TotalDiamonds", "0", (-260, -60), anchor=top_right),
         # Flips the car back onto its wheels where it stands.
-        button("Flip", "FLIP", (220, 120), [call("ResetCar")], anchor=bottom_left),
+        button("Flip", "FLIP", (220, 120), [call("ResetCar")], anchor=bottom_left, shortcut="reset"),
         # Brings the mode volumes back; a running task goes on.
         button("Modes", "TASKS", (220, 260), [call("LeaveCurrentLevel")], anchor=bottom_left)])
     checkpoint_ui = obj("CheckpoinMode_UI", children=[

@@ -1,5 +1,6 @@
 // The two local ad services: the behaviour they share runs as one table over both, then what
 // only one of them does.
+#include "engine/ads/AdCard.h"
 #include "engine/ads/AdMediationService.h"
 #include "engine/ads/AdNetworkService.h"
 #include "engine/core/Log.h"
@@ -326,6 +327,45 @@ TEST_P(BothAdServices, BadBehaviourValuesFallBackWithALogLine) {
     ads->showVideo();
     ads->service().advance(kFrame);
     EXPECT_EQ(ads->count("video rewarded"), 1) << "a zero-length video still pays at the next frame boundary";
+}
+
+TEST_P(BothAdServices, TheCardOnScreenCountsTheVideoDownAndClosingItEarlyPaysNothing) {
+    AdServiceConfig config = videoOf(10.0f);
+    config.interstitialSeconds = AdCard::desktopInterstitialSeconds;
+    auto ads = started(config);
+    EXPECT_FALSE(AdCard::of(ads->service()));
+
+    ads->showInterstitial();
+    play(*ads, 1.0f);
+    ASSERT_TRUE(AdCard::of(ads->service()));
+    EXPECT_EQ(AdCard::of(ads->service())->kind, AdKind::Interstitial);
+    EXPECT_FALSE(AdCard::of(ads->service())->closable) << "the close button waits";
+    play(*ads, 1.5f);
+    EXPECT_TRUE(AdCard::of(ads->service())->closable);
+    ads->service().closeShowing();
+    play(*ads, kFrame);
+    EXPECT_FALSE(AdCard::of(ads->service()));
+
+    for (const bool closeEarly : {true, false}) {
+        SCOPED_TRACE(closeEarly ? "closed early" : "watched");
+        ads->reports.clear();
+        if (!ads->videoReady()) {
+            if (auto* network = dynamic_cast<NetworkUnderTest*>(ads.get())) network->ads.loadRewardedVideo(AdRequest{}, "video-unit");
+            play(*ads, 31.0f);  // the mediation service reloads by itself
+        }
+        ASSERT_TRUE(ads->videoReady());
+        ads->showVideo();
+        play(*ads, 3.0f);
+        const auto card = AdCard::of(ads->service());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->kind, AdKind::RewardedVideo);
+        EXPECT_TRUE(card->closable);
+        EXPECT_EQ(card->secondsLeft, 7);
+        if (closeEarly) ads->service().closeShowing();
+        play(*ads, 8.0f);
+        EXPECT_FALSE(AdCard::of(ads->service()));
+        EXPECT_EQ(ads->count("video rewarded"), closeEarly ? 0 : 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, BothAdServices,

@@ -15,6 +15,7 @@
 #include "engine/media/MediaClasses.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/carphysics/TuningStorage.h"
+#include "engine/media/MediaClasses.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/physics/PhysicsWorld.h"
