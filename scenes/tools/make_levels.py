@@ -105,7 +105,7 @@ class Course:
         fx, fz = self.forward()
         mid_x, mid_z = self.x + fx * length / 2, self.z + fz * length / 2
         top = min(self.y, self.y - drop) - 3.0
-        self.parts.append(inst("FailVolume.json", self.name("GapFail"), position=[r3(mid_x), r3(top - 4.0), r3(mid_z)],
+        self.parts.append(inst("FailVolume.json", self.name("GapFail"), position=[r3(mid_x), r3(top - 8.0), r3(mid_z)],
                                rotation=[0, r3(self.heading), 0],
                                overrides=[{"path": "", "component": "BoxCollider",
                                            "fields": {"size": [ROAD + 8, 8, length], "center": [0, 4, 0]}}]))
@@ -303,7 +303,7 @@ def level7():
     c.crates()
     c.straight(30, CRUISE)
     c.checkpoint()
-    kicker(c, gap=10, kmh=70)
+    kicker(c, gap=10, kmh=70, runup=50)
     c.plank(40, 5.5, PLANK)
     c.checkpoint()
     c.straight(20, CRUISE)
@@ -486,7 +486,7 @@ def level19():
     c.straight(60, 60, width=16)
     c.turn(120, 32, 50, bank=12)
     c.checkpoint()
-    kicker(c, gap=14, kmh=78, width=6, runup=60)
+    kicker(c, gap=14, kmh=78, width=8, runup=60)
     c.crates(across=2)
     c.plank(30, 4.5, PLANK)
     c.checkpoint()
