@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import make_city as city  # noqa: E402  (the cars, the scene helpers and the canvas pieces)
 
-from make_city import obj, inst, box, label, button, panel, rect, set_active  # noqa: E402
+from make_city import obj, inst, label, button, panel, rect, set_active  # noqa: E402
 
 SCENES = city.SCENES
 LINES = SCENES.parent / "tests" / "scenarios" / "levels" / "DrivingLines.json"
