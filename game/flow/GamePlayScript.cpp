@@ -60,8 +60,7 @@ void GamePlayScript::describe(engine::ClassInfo<GamePlayScript>& c) {
     c.field("GameSound", &G::GameSound);
     c.field("completeSound", &G::completeSound);
     c.field("diamondText", &G::diamondText);
-    c.field("startingGame", &G::startingGame);
-    c.field("loadingBar", &G::loadingBar);
+    describeLoader(c);
     c.field("Loading", &G::Loading);
 
     c.method("pausebuttonclicked", &G::pausebuttonclicked);
@@ -75,7 +74,6 @@ void GamePlayScript::describe(engine::ClassInfo<GamePlayScript>& c) {
     c.method("NextClicked", &G::NextClicked);
     c.method("RestartGame", &G::RestartGame);
     c.method("HomeClicked", &G::HomeClicked);
-    c.method("StartGame", &G::StartGame);
     c.method("ShowAdGameOver", &G::ShowAdGameOver);
     c.method("GameOverFun", &G::GameOverFun);
     c.method("ShowAdGameComplete", &G::ShowAdGameComplete);
@@ -191,7 +189,7 @@ void GamePlayScript::update() {
         store.setInt(keys::diamondup, 1);
         engine::Log::info("Diamond Up");
     }
-    // The loading bar: the timed loader's per-frame step.
+    stepLoadingBar();
 }
 
 // Pause and settings ---------------------------------------------------------------------------
@@ -351,10 +349,7 @@ void GamePlayScript::HomeClicked() {
     StartGame();
 }
 
-void GamePlayScript::StartGame() {
-    show(Loading, true);
-    // The timed loader towards the main menu starts here.
-}
+void GamePlayScript::stepsBeforeStart() { show(Loading, true); }
 
 // Driving aids, lights and resets --------------------------------------------------------------
 

@@ -8,17 +8,17 @@
 // handler reports checkpoints, fail volumes and the goal to it.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "game/menus/TimedLoader.h"
 
 namespace engine {
-class AsyncLoad;
 class AudioSource;
 class Button;
 class Image;
@@ -28,7 +28,9 @@ class Text;
 
 namespace game {
 
-class GamePlayScript : public engine::Behaviour {
+/// Home leaves through the timed loader (startingGame, sceneLoadingOperation, loadingBar and
+/// StartGame come from it), towards "MainMenu" behind the Loading panel.
+class GamePlayScript : public TimedLoader {
 public:
     static void describe(engine::ClassInfo<GamePlayScript>& c);
 
@@ -65,11 +67,7 @@ public:
     engine::Ref<engine::AudioSource> GameSound;
     engine::Ref<engine::AudioSource> completeSound;
     engine::Ref<engine::Text> diamondText;
-    // The timed loader towards the main menu.
-    bool startingGame = false;
-    std::shared_ptr<engine::AsyncLoad> sceneLoadingOperation;
-    engine::Ref<engine::Image> loadingBar;
-    engine::Ref<engine::GameObject> Loading;
+    engine::Ref<engine::GameObject> Loading;  ///< the loading panel of the way home
 
     /// Level start: colour correction, music and sound settings, flags, inst, time scale, the
     /// respawn point, the countdown, the caption and the tail-light material.
@@ -92,9 +90,8 @@ public:
     void GiveDoubleCash();
     void NextClicked();
     void RestartGame();
+    /// Leaves for the main menu through the timed loader (StartGame).
     void HomeClicked();
-    /// Shows the loading panel and starts the timed loader towards "MainMenu" once.
-    void StartGame();
 
     // Steps invoked by name or by the count-ups ---------------------------------------------------
     void ShowAdGameOver();
@@ -125,6 +122,11 @@ public:
     void Respawncar();
     /// The nitro control: the boost is on while it is held.
     void NoseClicked(bool chek);
+
+protected:
+    /// The loader's own step before its guarded start: the loading panel.
+    void stepsBeforeStart() override;
+    std::string targetScene() const override { return "MainMenu"; }
 
 private:
     /// The level's cash of the level being played, or 0 after one log line when it has none.

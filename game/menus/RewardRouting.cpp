@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/flow/GamePlayScript.h"
 #include "game/level/GameController.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/StoreScript.h"
 
 namespace game {
 namespace {
@@ -33,6 +35,16 @@ const std::array kPendingRewards{
                   [] {
                       if (GamePlayScript* flow = GamePlayScript::inst.get()) flow->GiveDoubleCash();
                       else engine::Log::warning("Reward routing: no in-level flow to pay the doubled reward");
+                  }},
+    PendingReward{"MainMenu.diamondStatus", &MainMenu::diamondStatus,
+                  [] {
+                      if (MainMenu* garage = MainMenu::inst.get()) garage->AddDiamonds(1);
+                      else engine::Log::warning("Reward routing: no garage to pay the video's diamond");
+                  }},
+    PendingReward{"StoreScript.GiveReward", &StoreScript::GiveReward,
+                  [] {
+                      if (StoreScript* store = StoreScript::storeInst.get()) store->GiveCash();
+                      else engine::Log::warning("Reward routing: no store to count the video for");
                   }},
 };
 
