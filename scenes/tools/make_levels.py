@@ -26,7 +26,7 @@ LINES = SCENES.parent / "tests" / "scenarios" / "levels" / "DrivingLines.json"
 CAR_HEIGHT = 0.6      # start poses and checkpoints sit this far above the deck
 DECK = 1.0            # thickness of every deck, ramp and plank
 ROAD = 12.0           # width of an ordinary stretch of road
-ABYSS_DEPTH = 14.0    # the fail volume under a course lies this far below its lowest deck
+ABYSS_DEPTH = 4.0     # the top of the fail volume under a course lies this far below its lowest deck
 
 
 def r3(v):
@@ -99,7 +99,7 @@ class Course:
     def ramp(self, length, rise, kmh, width=ROAD):
         self.straight(length, kmh, width=width, rise=rise, kind="Ramp")
 
-    def gap(self, length, drop=0.0, kmh=None):
+    def gap(self, length, drop=0.0):
         """Open air: the next piece starts length further on, drop lower (negative: higher). A
         fail volume fills the space under the gap."""
         fx, fz = self.forward()
@@ -110,8 +110,6 @@ class Course:
                                overrides=[{"path": "", "component": "BoxCollider",
                                            "fields": {"size": [ROAD + 8, 8, length], "center": [0, 4, 0]}}]))
         self.x, self.z, self.y = self.x + fx * length, self.z + fz * length, self.y - drop
-        if kmh is not None:
-            self.drive_to(kmh)
 
     def turn(self, angle, radius, kmh, bank=0.0, width=ROAD, rise=0.0):
         """An arc turning by angle degrees (positive: to the right), banked towards its inside by
@@ -181,7 +179,7 @@ class Course:
         zs = [p[1] for p in self.line] + [0.0]
         pad = 40
         abyss = inst("FailVolume.json", "Abyss",
-                     position=[r3((min(xs) + max(xs)) / 2), r3(self.lowest - ABYSS_DEPTH - 10), r3((min(zs) + max(zs)) / 2)],
+                     position=[r3((min(xs) + max(xs)) / 2), r3(self.lowest - ABYSS_DEPTH - 20), r3((min(zs) + max(zs)) / 2)],
                      overrides=[{"path": "", "component": "BoxCollider",
                                  "fields": {"size": [r3(max(xs) - min(xs) + 2 * pad), 20, r3(max(zs) - min(zs) + 2 * pad)],
                                             "center": [0, 10, 0]}}])
