@@ -1,5 +1,5 @@
 // A numbered level while driving: the Levels scene at level 1 with the car on the course's first
-// straight under throttle, put back at the start every 2 s (outside the timed frames) so it
+// straight under throttle, put back at the start every 3 s (outside the timed frames) so it
 // never reaches a checkpoint. Reports the time per frame and the heap allocations a timed frame
 // makes: none while no bonus is paid and no load is under way. A second benchmark times the
 // nitro's boost rule alone with the boost off, as every physics step runs it.
@@ -11,12 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/contacts/VehicleNitro.h"
+#include "game/flow/GamePlayScript.h"
 #include "game/state/Keys.h"
 #include "game/vehicle/VehicleManagerScript.h"
 
 namespace {
 
-constexpr int framesPerRun = 120;  // 2 s at 60 frames a second
+constexpr int framesPerRun = 180;  // 3 s at 60 frames a second
 
 struct Level {
     Level() {
@@ -32,6 +33,10 @@ struct Level {
         car = game::VehicleManagerScript::SelectedCar.get();
         controller = car ? car->getComponent<engine::CarController>() : nullptr;
         return controller != nullptr;
+    }
+    const engine::Transform* startPoint() const {
+        engine::GameObject* start = game->world().findByPath("CarStartPos");
+        return start ? &start->transform() : nullptr;
     }
     void putCarAtStart() { game->place(*car, {0.0f, 0.6f, 0.0f}, engine::Transform::quatFromEuler({0.0f, 0.0f, 0.0f})); }
 
@@ -49,19 +54,21 @@ void BM_LevelFrameDriving(benchmark::State& state) {
         return;
     }
     engine::CarInputs in;
-    in.throttle = 0.5f;
+    in.throttle = 1.0f;
     level.controller->setInputs(in);
     level.putCarAtStart();
     level.game->run(0.5);  // the put-back's own frames settle before timing starts
 
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
+    double speedSum = 0.0;
     int frameOfRun = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::allocationCount();
         level.game->step();
         allocations += bench::allocationCount() - before;
         ++frames;
+        speedSum += level.controller->speed();
         if (++frameOfRun == framesPerRun) {
             state.PauseTiming();
             level.putCarAtStart();
@@ -71,7 +78,10 @@ void BM_LevelFrameDriving(benchmark::State& state) {
         }
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["km/h"] = level.controller->speed();
+    state.counters["mean km/h"] = speedSum / static_cast<double>(frames);
+    // The straight ends at the first checkpoint; a run that reached it would time other work.
+    if (game::GamePlayScript::lastCheckpointPosition.get() != level.startPoint())
+        state.SkipWithError("the car reached a checkpoint");
     engine::Log::setStderrEnabled(true);
 }
 

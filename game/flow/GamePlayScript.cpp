@@ -394,8 +394,7 @@ void GamePlayScript::ResetCar() {
     car->setActive(false);
     if (auto* body = car->getComponent<engine::RigidBody>()) body->setVelocity(glm::vec3(0.0f));
     engine::Transform& pose = car->transform();
-    pose.setPosition(pose.position());
-    // The quaternion's components read as Euler degrees: each lies within -1..1, so the car
+    // The position stays. The quaternion's components read as Euler degrees: each lies within -1..1, so the car
     // comes out within a degree of upright, facing the world's forward axis.
     const glm::quat q = pose.rotation();
     pose.setEulerAngles(glm::vec3(q.x, q.y, q.z));

@@ -1,3 +1,4 @@
+#include "tests/support/SmallCar.h"
 #include "tests/game/flow/LevelFixture.h"
 
 #include "engine/carphysics/CarCamera.h"
@@ -113,18 +114,7 @@ void LevelFixture::load() {
     GameObject& carRoot = make("Cars", nullptr);
     std::vector<GameObject*> cars;
     for (int i = 0; i < 2; ++i) {
-        GameObject& c = make("Car" + std::to_string(i), &carRoot, false);
-        c.addComponent<BoxCollider>().setSize(glm::vec3(1.8f, 1.0f, 4.2f));
-        RigidBody& body = c.addComponent<RigidBody>();
-        body.setMass(1200.0f);
-        body.setUseGravity(false);
-        for (const glm::vec3 at : {glm::vec3(-0.8f, 0.0f, 1.3f), glm::vec3(0.8f, 0.0f, 1.3f),
-                                   glm::vec3(-0.8f, 0.0f, -1.3f), glm::vec3(0.8f, 0.0f, -1.3f)}) {
-            GameObject& wheel = make("Wheel", &c);
-            wheel.transform().setLocalPosition(at);
-            wheel.addComponent<CarWheel>();
-        }
-        c.addComponent<CarController>();
+        GameObject& c = test_support::makeSmallCar(*world, "Car" + std::to_string(i), carRoot);
         auto& contacts = c.addComponent<game::pointScript>();
         contacts.flashImage = &flash;
         contacts.PointEffect = &effect;

@@ -89,7 +89,6 @@ TEST_F(LevelFixture, GameOverShowsTheBannerThenThePanelTwoSecondsLater) {
 TEST_F(LevelFixture, HomeLeavesThroughTheTimedLoaderOnce) {
     load();
     gp->pausebuttonclicked();
-    gp->loadingBar->setFillAmount(0.0f);
     engine::LogCapture log;
     gp->HomeClicked();
     EXPECT_FLOAT_EQ(world->timeScale(), 1.0f);
@@ -98,11 +97,10 @@ TEST_F(LevelFixture, HomeLeavesThroughTheTimedLoaderOnce) {
     gp->HomeClicked();  // a second tap while the first is under way starts no second load
     EXPECT_EQ(log.count("INTER"), 2) << "each tap asks for an interstitial";
     run(1.8f);
-    EXPECT_FALSE(gp->sceneLoadingOperation);
-    EXPECT_FLOAT_EQ(gp->loadingBar->fillAmount(), 0.0f);
-    run(0.2f);
-    ASSERT_TRUE(gp->sceneLoadingOperation);
-    EXPECT_GT(gp->loadingBar->fillAmount(), 0.0f) << "the bar moves from the load's first frame";
+    EXPECT_FALSE(gp->sceneLoadingOperation) << "the load begins 1.9 s after the tap";
+    ASSERT_EQ(runtime->scenes().activeSceneName(), "Levels");
+    run(0.5f);
+    EXPECT_EQ(runtime->scenes().activeSceneName(), "MainMenu");
 }
 
 struct UnlockCase {

@@ -1,5 +1,7 @@
 #include "tests/game/level/CityFixture.h"
 
+#include "tests/support/SmallCar.h"
+
 #include "engine/carphysics/CarPhysicsClasses.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/core/Random.h"
@@ -187,18 +189,7 @@ void CityFixture::load() {
     // The garage's cars, all inactive; each a small car of the package with the handler.
     GameObject& carRoot = make("Cars", nullptr);
     for (int i = 0; i < 3; ++i) {
-        GameObject& c = make("Car" + std::to_string(i), &carRoot, false);
-        c.addComponent<BoxCollider>().setSize(glm::vec3(1.8f, 1.0f, 4.2f));
-        RigidBody& body = c.addComponent<RigidBody>();
-        body.setMass(1200.0f);
-        body.setUseGravity(false);
-        for (const glm::vec3 at : {glm::vec3(-0.8f, 0.0f, 1.3f), glm::vec3(0.8f, 0.0f, 1.3f),
-                                   glm::vec3(-0.8f, 0.0f, -1.3f), glm::vec3(0.8f, 0.0f, -1.3f)}) {
-            GameObject& wheel = make("Wheel", &c);
-            wheel.transform().setLocalPosition(at);
-            wheel.addComponent<CarWheel>();
-        }
-        c.addComponent<CarController>();
+        GameObject& c = test_support::makeSmallCar(world, "Car" + std::to_string(i), carRoot);
         auto& handler = c.addComponent<game::DriftScript>();
         handler.CheckPointCountText = checkpointCount;
         handler.flashImage = &flash;
