@@ -19,14 +19,14 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import make_city as city  # noqa: E402  (the cars, the scene helpers and the canvas pieces)
 
-from make_city import obj, inst, box, label, button, panel, rect, set_active  # noqa: E402
+from make_city import obj, inst, label, button, panel, rect, set_active  # noqa: E402
 
 SCENES = city.SCENES
 LINES = SCENES.parent / "tests" / "scenarios" / "levels" / "DrivingLines.json"
 CAR_HEIGHT = 0.6      # start poses and checkpoints sit this far above the deck
 DECK = 1.0            # thickness of every deck, ramp and plank
 ROAD = 12.0           # width of an ordinary stretch of road
-ABYSS_DEPTH = 14.0    # the fail volume under a course lies this far below its lowest deck
+ABYSS_DEPTH = 4.0     # the top of the fail volume under a course lies this far below its lowest deck
 
 
 def r3(v):
@@ -99,19 +99,17 @@ class Course:
     def ramp(self, length, rise, kmh, width=ROAD):
         self.straight(length, kmh, width=width, rise=rise, kind="Ramp")
 
-    def gap(self, length, drop=0.0, kmh=None):
+    def gap(self, length, drop=0.0):
         """Open air: the next piece starts length further on, drop lower (negative: higher). A
         fail volume fills the space under the gap."""
         fx, fz = self.forward()
         mid_x, mid_z = self.x + fx * length / 2, self.z + fz * length / 2
         top = min(self.y, self.y - drop) - 3.0
-        self.parts.append(inst("FailVolume.json", self.name("GapFail"), position=[r3(mid_x), r3(top - 4.0), r3(mid_z)],
+        self.parts.append(inst("FailVolume.json", self.name("GapFail"), position=[r3(mid_x), r3(top - 8.0), r3(mid_z)],
                                rotation=[0, r3(self.heading), 0],
                                overrides=[{"path": "", "component": "BoxCollider",
                                            "fields": {"size": [ROAD + 8, 8, length], "center": [0, 4, 0]}}]))
         self.x, self.z, self.y = self.x + fx * length, self.z + fz * length, self.y - drop
-        if kmh is not None:
-            self.drive_to(kmh)
 
     def turn(self, angle, radius, kmh, bank=0.0, width=ROAD, rise=0.0):
         """An arc turning by angle degrees (positive: to the right), banked towards its inside by
@@ -181,7 +179,7 @@ class Course:
         zs = [p[1] for p in self.line] + [0.0]
         pad = 40
         abyss = inst("FailVolume.json", "Abyss",
-                     position=[r3((min(xs) + max(xs)) / 2), r3(self.lowest - ABYSS_DEPTH - 10), r3((min(zs) + max(zs)) / 2)],
+                     position=[r3((min(xs) + max(xs)) / 2), r3(self.lowest - ABYSS_DEPTH - 20), r3((min(zs) + max(zs)) / 2)],
                      overrides=[{"path": "", "component": "BoxCollider",
                                  "fields": {"size": [r3(max(xs) - min(xs) + 2 * pad), 20, r3(max(zs) - min(zs) + 2 * pad)],
                                             "center": [0, 10, 0]}}])
@@ -303,7 +301,7 @@ def level7():
     c.crates()
     c.straight(30, CRUISE)
     c.checkpoint()
-    kicker(c, gap=10, kmh=70)
+    kicker(c, gap=10, kmh=70, runup=50)
     c.plank(40, 5.5, PLANK)
     c.checkpoint()
     c.straight(20, CRUISE)
@@ -377,10 +375,15 @@ def level12():
     c = Course(12)
     start(c)
     c.checkpoint()
-    c.straight(80, 60, width=16)
+    c.plank(40, 5, PLANK)
+    c.straight(20, CRUISE)
+    c.crates(across=4)
+    c.turn(90, 30, BEND, bank=10)
     c.checkpoint()
+    c.straight(40, CRUISE)
     kicker(c, gap=12, kmh=75, nos=True, action=True)
     c.crates(across=4)
+    c.turn(-90, 30, BEND, bank=10)
     c.checkpoint()
     finish(c)
     return c
@@ -486,7 +489,7 @@ def level19():
     c.straight(60, 60, width=16)
     c.turn(120, 32, 50, bank=12)
     c.checkpoint()
-    kicker(c, gap=14, kmh=78, width=6, runup=60)
+    kicker(c, gap=14, kmh=78, width=8, runup=60)
     c.crates(across=2)
     c.plank(30, 4.5, PLANK)
     c.checkpoint()

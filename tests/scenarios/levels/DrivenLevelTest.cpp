@@ -1,5 +1,6 @@
 // Every numbered level driven from its start to its goal with the car's own controls and real
-// physics, as a player would: the driver waits for the countdown, then follows the level's
+// physics, as a player would, twice: with the first car of the garage, which every player owns,
+// and with one of the others in turn, so that each of the fourteen cars drives some course: the driver waits for the countdown, then follows the level's
 // driving line with throttle, brake and steering, holds the HUD's nitro control where the line
 // asks for it, and never moves the car by hand. The goal's complete flow then runs: the next
 // level unlocks and the level's cash is banked.
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -29,12 +31,28 @@ using engine::GameObject;
 
 constexpr int lastLevel = 20;
 
-class DrivenLevel : public ::testing::TestWithParam<int> {};
+constexpr int garageCars = 14;
+
+struct Drive {
+    int level;
+    int car;
+};
+
+std::vector<Drive> everyLevelWithTwoCars() {
+    std::vector<Drive> drives;
+    for (int level = 1; level <= lastLevel; ++level) {
+        drives.push_back({level, 0});
+        drives.push_back({level, 1 + (level - 1) % (garageCars - 1)});
+    }
+    return drives;
+}
+
+class DrivenLevel : public ::testing::TestWithParam<Drive> {};
 
 TEST_P(DrivenLevel, TheCarDrivesFromTheStartToTheGoalAndTheLevelIsComplete) {
-    const int level = GetParam();
+    const auto [level, carNumber] = GetParam();
     const auto wallStart = std::chrono::steady_clock::now();
-    LevelsGame game(level, level);
+    LevelsGame game(level, level, carNumber);
     ASSERT_TRUE(game.loaded()) << ::testing::PrintToString(game.loadErrors());
     const auto& line = drivingLine(level);
     ASSERT_FALSE(line.empty());
@@ -102,11 +120,13 @@ TEST_P(DrivenLevel, TheCarDrivesFromTheStartToTheGoalAndTheLevelIsComplete) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     RecordProperty("gameSeconds", std::to_string(gameSeconds));
     RecordProperty("wallSeconds", std::to_string(wall));
-    std::printf("level %d: driven in %.1f s of game time, %.2f s wall for the whole case\n", level, gameSeconds, wall);
+    std::printf("level %d, car %d: driven in %.1f s of game time, %.2f s wall for the whole case\n", level, carNumber,
+                gameSeconds, wall);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DrivenLevel, ::testing::Range(1, lastLevel + 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, DrivenLevel, ::testing::ValuesIn(everyLevelWithTwoCars()), [](const auto& info) {
+    return "Level" + std::to_string(info.param.level) + "Car" + std::to_string(info.param.car);
+});
 
 }  // namespace
 }  // namespace levels_test

@@ -12,10 +12,11 @@ namespace levels_test {
 
 namespace keys = game::keys;
 
-LevelsGame::LevelsGame(int level, int unlocked, std::uint32_t seed)
-    : SceneGame("Levels", seed, [level, unlocked](app::GameRuntime& runtime) {
+LevelsGame::LevelsGame(int level, int unlocked, int car)
+    : SceneGame("Levels", 1, [level, unlocked, car](app::GameRuntime& runtime) {
           runtime.store().setInt(keys::C_Level, level);
           runtime.store().setInt(keys::T_Levels, unlocked);
+          runtime.store().setInt(keys::CurrentVehicle, car);
       }) {}
 
 const std::vector<test_support::LinePoint>& drivingLine(int level) {
