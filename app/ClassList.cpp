@@ -7,7 +7,9 @@
 #include "game/contacts/ContactsClasses.h"
 #include "game/level/LevelClasses.h"
 #include "game/menus/MenuClasses.h"
+#include "game/services/ServicesClasses.h"
 #include "game/vehicle/VehicleClasses.h"
+#include "game/world/WorldClasses.h"
 
 namespace app {
 
@@ -20,6 +22,8 @@ void registerAllClasses() {
     game::registerLevelClasses();
     game::registerContactsClasses();
     game::registerMenuClasses();
+    game::registerServicesClasses();
+    game::registerWorldClasses();
 }
 
 }  // namespace app

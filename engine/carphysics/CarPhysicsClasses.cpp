@@ -4,6 +4,7 @@
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarSelection.h"
 #include "engine/carphysics/CarWheel.h"
+#include "engine/carphysics/ColorPicker.h"
 #include "engine/carphysics/WheelCatalogue.h"
 #include "engine/reflect/ClassRegistry.h"
 
@@ -16,6 +17,7 @@ void registerCarPhysicsClasses() {
     registry.add<CarCamera>("CarCamera");
     registry.add<WheelCatalogue>("WheelCatalogue");
     registry.add<CarSelection>("CarSelection");
+    registry.add<ColorPicker>("ColorPicker");
 }
 
 }  // namespace engine
