@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "game/level/GameController.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/StoreScript.h"
 
 namespace game {
 namespace {
@@ -22,6 +24,18 @@ const std::array kPendingRewards{
                   [] {
                       if (GameController* driver = GameController::instence.get()) driver->RespawnCar();
                       else engine::Log::warning("Reward routing: no level driver to respawn the car");
+                  }},
+    // 2: GamePlayScript.resetcar (the in-level respawn offer) goes here.
+    // 3: GamePlayScript.doublecashstatus (the level-complete double cash) goes here.
+    PendingReward{"MainMenu.diamondStatus", &MainMenu::diamondStatus,
+                  [] {
+                      if (MainMenu* garage = MainMenu::inst.get()) garage->AddDiamonds(1);
+                      else engine::Log::warning("Reward routing: no garage to pay the video's diamond");
+                  }},
+    PendingReward{"StoreScript.GiveReward", &StoreScript::GiveReward,
+                  [] {
+                      if (StoreScript* store = StoreScript::storeInst.get()) store->GiveCash();
+                      else engine::Log::warning("Reward routing: no store to count the video for");
                   }},
 };
 
