@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/flow/GamePlayScript.h"
 #include "game/level/GameController.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/StoreScript.h"
@@ -25,8 +26,16 @@ const std::array kPendingRewards{
                       if (GameController* driver = GameController::instence.get()) driver->RespawnCar();
                       else engine::Log::warning("Reward routing: no level driver to respawn the car");
                   }},
-    // 2: GamePlayScript.resetcar (the in-level respawn offer) goes here.
-    // 3: GamePlayScript.doublecashstatus (the level-complete double cash) goes here.
+    PendingReward{"GamePlayScript.resetcar", &GamePlayScript::resetcar,
+                  [] {
+                      if (GamePlayScript* flow = GamePlayScript::inst.get()) flow->Respawncar();
+                      else engine::Log::warning("Reward routing: no in-level flow to respawn the car");
+                  }},
+    PendingReward{"GamePlayScript.doublecashstatus", &GamePlayScript::doublecashstatus,
+                  [] {
+                      if (GamePlayScript* flow = GamePlayScript::inst.get()) flow->GiveDoubleCash();
+                      else engine::Log::warning("Reward routing: no in-level flow to pay the doubled reward");
+                  }},
     PendingReward{"MainMenu.diamondStatus", &MainMenu::diamondStatus,
                   [] {
                       if (MainMenu* garage = MainMenu::inst.get()) garage->AddDiamonds(1);

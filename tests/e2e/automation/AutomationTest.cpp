@@ -139,3 +139,29 @@ TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {
 }
 
 }  // namespace
+
+// A numbered level played through the driver as a player would: the driving axes move the car,
+// and the HUD's held controls go down and up.
+TEST(AutomationTest, ALevelIsDrivenWithTheCarsInputsAndTheHeldControls) {
+    GameProcess game({"--scene", "Levels", "--seed", "1"});
+    game.call("prefs.set", {{"key", "C_Level"}, {"type", "int"}, {"value", 1}});
+    game.call("time.step", {{"seconds", 3.2}});
+    ASSERT_EQ(game.call("object.find", {{"path", "Canvas/Controls"}})["active"], true) << "the countdown has ended";
+
+    game.call("input.set", {{"throttle", 1}, {"steer", 0}});
+    game.call("time.step", {{"seconds", 2}});
+    game.call("input.set", {{"throttle", 0}, {"brake", 1}});
+    game.call("time.step", {{"seconds", 1}});
+    EXPECT_GT(game.call("object.find", {{"path", "Cars/Car0"}})["position"][2].get<double>(), 5.0);
+
+    const json nitro = {{"path", "Canvas/Controls/Nitro"}};
+    const json boost = {{"class", "VehicleNitro"}, {"field", "IsNitro"}};
+    EXPECT_EQ(game.call("widget.press", nitro)["pressed"], true);
+    EXPECT_EQ(game.call("widget.get", nitro)["held"], true);
+    EXPECT_EQ(game.call("field.get", boost)["value"], true);
+    EXPECT_EQ(game.call("widget.release", nitro)["released"], true);
+    EXPECT_EQ(game.call("field.get", boost)["value"], false);
+    EXPECT_EQ(game.call("widget.release", nitro)["released"], false) << "nothing held";
+    EXPECT_THAT(game.request("widget.press", {{"path", "Canvas/HUD/LevelText"}})["error"]["message"].get<std::string>(),
+                HasSubstr("no control to hold"));
+}
