@@ -601,10 +601,11 @@ def with_indicators(volumes):
     return volumes
 
 
-def minimap():
+def minimap(plane="Ground"):
+    """The top-down map camera and its follower; the levels use it as well."""
     return [obj("MiniMapCamera", [{"type": "Camera", "fields": {"fieldOfView": 50}}], position=[0, 25, -130],
                 rotation=[90, 0, 0]),
-            obj("MiniMap", [{"type": "MiniMap", "fields": {"mapPlane": "Ground", "miniMapCamera": "MiniMapCamera"}}])]
+            obj("MiniMap", [{"type": "MiniMap", "fields": {"mapPlane": plane, "miniMapCamera": "MiniMapCamera"}}])]
 
 
 def wheel_catalogue():
