@@ -96,10 +96,10 @@ GameServicesCenter* GameServicesCenter::Instance() {
 }
 
 void GameServicesCenter::awake() {
-    if (instance && !isLiveInstance()) {
-        world().destroy(gameObject());
-        return;
-    }
+    // A later copy (its scene loaded again) stays only as the target of its scene's buttons:
+    // it never signs in nor survives a load, and its operations act through the client exactly
+    // as the live wrapper's do. Removing it would leave those buttons bound to nothing.
+    if (instance && !isLiveInstance()) return;
     instance = this;
     world().dontDestroyOnLoad(gameObject());
 }

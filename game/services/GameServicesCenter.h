@@ -5,9 +5,10 @@
 // leaderboard's top entry. Every operation that needs a signed-in player first asks the client
 // to sign in when the player is not, and carries on only when that succeeds.
 //
-// One wrapper lives for the whole run: the first one created becomes `instance` and survives
-// scene loads; a later copy (its scene loaded again) removes itself. The client answers at a
-// frame boundary on the main thread, so the callbacks may write the progress store.
+// One wrapper lives for the whole run: the first one created becomes `instance`, survives
+// scene loads and signs in. A later copy (its scene loaded again) stays with its scene only as
+// the target of that scene's buttons. The client answers at a frame boundary on the main
+// thread, so the callbacks may write the progress store.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,8 +40,8 @@ public:
     /// (and survives loads). nullptr when there is none.
     static GameServicesCenter* Instance();
 
-    /// Creation: the first wrapper becomes `instance` and survives loads; a later copy removes
-    /// its object.
+    /// Creation: the first wrapper becomes `instance` and survives loads; a later copy stays
+    /// with its scene for its buttons.
     void awake() override;
     /// Initialises the client, makes it the active provider and signs in.
     void start() override;

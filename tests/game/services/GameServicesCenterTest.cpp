@@ -169,22 +169,23 @@ TEST_F(GameServicesCenterTest, TopScoreHoldsThePlaceholderUntilTheFetchArrives) 
     EXPECT_EQ(GameServicesCenter::topScoreInfo->score, 12000);
 }
 
-TEST_F(GameServicesCenterTest, OneWrapperLivesForTheRun) {
+TEST_F(GameServicesCenterTest, OneWrapperLivesForTheRunAndALaterCopyServesItsScenesButtons) {
     engine::LogCapture log;
     GameServicesCenter& first = start();
     EXPECT_EQ(GameServicesCenter::Instance(), &first);
     engine::Scene& next = world.createScene("Again", 1);
-    world.createObject("GameServices", nullptr, &next).addComponent<GameServicesCenter>();
+    auto& copy = world.createObject("GameServices", nullptr, &next).addComponent<GameServicesCenter>();
+    copy.leaderboadrId = board;
     world.switchToScene(next);
     frames(2);
-    int wrappers = 0;
-    world.forEachObject([&](engine::GameObject& o) {
-        wrappers += o.getComponent<GameServicesCenter>() != nullptr;
-        return true;
-    });
-    EXPECT_EQ(wrappers, 1);
     EXPECT_EQ(GameServicesCenter::instance.get(), &first) << "the first survives the load";
-    EXPECT_EQ(log.count("Building Player...."), 1);
+    EXPECT_EQ(log.count("Building Player...."), 1) << "the copy neither starts the client nor signs in";
+    EXPECT_EQ(client.state().signInRequests, 1);
+    copy.ShowLeaderBoard_UI();
+    EXPECT_EQ(client.state().screens, (std::vector<ServiceScreen>{{ServiceScreen::Kind::Leaderboard, board}}));
+    world.switchToScene(world.createScene("Third", 2));
+    frames(1);
+    EXPECT_EQ(GameServicesCenter::instance.get(), &first);
 }
 
 }  // namespace
