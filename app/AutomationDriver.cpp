@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <iostream>
+#include <limits>
+#include <sstream>
 
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/Codec.h"
 
 namespace app {
 namespace {
@@ -23,6 +26,8 @@ constexpr int invalidRequest = -32600;
 constexpr int methodNotFound = -32601;
 constexpr int invalidParams = -32602;
 constexpr int gameError = -32000;
+constexpr int maxNesting = 64;               // requests nested deeper are refused unread
+constexpr long maxStepFrames = 1'000'000;  // one time.step call at most (4.6 hours at 60 frames a second)
 
 /// References read and written by the driver: scene paths.
 struct ScenePaths final : engine::RefContext {
@@ -64,6 +69,40 @@ std::string AutomationDriver::stringParam(const Json& params, const char* key) {
     return it->get<std::string>();
 }
 
+bool AutomationDriver::boolParam(const Json& params, const char* key, bool fallback) {
+    const auto it = params.find(key);
+    if (it == params.end()) return fallback;
+    if (!it->is_boolean()) throw RpcError{invalidParams, std::string("'") + key + "' must be true or false"};
+    return it->get<bool>();
+}
+
+std::int64_t AutomationDriver::intParam(const Json& params, const char* key, std::int64_t min, std::int64_t max,
+                                        std::optional<std::int64_t> fallback) {
+    const auto it = params.find(key);
+    if (it == params.end() && fallback) return *fallback;
+    std::int64_t value = 0;
+    std::string error;
+    if (it == params.end() || !engine::readInteger(*it, min, max, value, error))
+        throw RpcError{invalidParams, std::string("'") + key + "' must be an integer from " + std::to_string(min) + " to " +
+                                          std::to_string(max)};
+    return value;
+}
+
+double AutomationDriver::numberParam(const Json& params, const char* key, double min, double max,
+                                     std::optional<double> fallback) {
+    const auto it = params.find(key);
+    if (it == params.end() && fallback) return *fallback;
+    double value = 0;
+    std::string error;
+    if (it == params.end() || !engine::readFinite(*it, std::numeric_limits<double>::max(), value, error) || value < min ||
+        value > max) {
+        std::ostringstream range;
+        range << "'" << key << "' must be a number from " << min << " to " << max;
+        throw RpcError{invalidParams, range.str()};
+    }
+    return value;
+}
+
 GameObject& AutomationDriver::objectAt(const Json& params, const char* key) const {
     const std::string path = stringParam(params, key);
     GameObject* o = game_.world().findByPath(path);
@@ -85,32 +124,69 @@ Component& AutomationDriver::componentOf(GameObject& object, const std::string& 
 }
 
 std::string AutomationDriver::handle(const std::string& line) {
-    Json id = nullptr;
-    auto error = [&id](int code, const std::string& message) {
-        return Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}.dump();
-    };
-    const Json request = Json::parse(line, nullptr, false);
-    if (request.is_discarded()) return error(parseError, "parse error: the line is not JSON");
-    if (!request.is_object() || request.value("jsonrpc", "") != "2.0" || !request.contains("method") ||
-        !request["method"].is_string())
-        return error(invalidRequest, "invalid request: expected {\"jsonrpc\": \"2.0\", \"method\": ..., \"id\": ...}");
-    const bool notification = !request.contains("id");
-    if (!notification) id = request["id"];
-    const std::string method = request["method"].get<std::string>();
-    const Json params = request.value("params", Json::object());
-    if (!params.is_object()) return error(invalidParams, "params must be an object");
-
-    const auto it = handlers_.find(method);
-    if (it == handlers_.end()) return notification ? "" : error(methodNotFound, "no method '" + method + "'");
-    try {
-        Json result = it->second(params);
-        if (notification) return "";
-        return Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}.dump();
-    } catch (const RpcError& e) {
-        return notification ? "" : error(e.code, e.message);
-    } catch (const std::exception& e) {
-        return notification ? "" : error(gameError, e.what());
+    auto dump = [](const Json& reply) { return reply.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    // A NUL byte is no JSON text; it must not end the line early either.
+    if (line.find('\0') != std::string::npos) return dump(errorReply(nullptr, parseError, "parse error: the line holds a NUL byte"));
+    bool tooDeep = false;
+    const Json request = Json::parse(
+        line,
+        [&tooDeep](int depth, Json::parse_event_t, Json&) {
+            tooDeep = tooDeep || depth > maxNesting;
+            return true;
+        },
+        false);
+    if (request.is_discarded()) return dump(errorReply(nullptr, parseError, "parse error: the line is not JSON"));
+    // Checked before anything copies or prints the request: both recurse into nested values.
+    if (tooDeep)
+        return dump(errorReply(nullptr, invalidRequest, "invalid request: nested deeper than " + std::to_string(maxNesting) + " levels"));
+    if (!request.is_array()) {
+        const std::optional<Json> reply = serve(request);
+        return reply ? dump(*reply) : "";
     }
+    if (request.empty()) return dump(errorReply(nullptr, invalidRequest, "invalid request: an empty batch"));
+    Json replies = Json::array();
+    for (const Json& r : request)
+        if (std::optional<Json> reply = serve(r)) replies.push_back(std::move(*reply));
+    return replies.empty() ? "" : dump(replies);
+}
+
+AutomationDriver::Json AutomationDriver::errorReply(const Json& id, int code, const std::string& message) {
+    return Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
+}
+
+std::optional<AutomationDriver::Json> AutomationDriver::serve(const Json& request) {
+    const std::string expected = "invalid request: expected {\"jsonrpc\": \"2.0\", \"method\": ..., \"id\": ...}";
+    if (!request.is_object()) return errorReply(nullptr, invalidRequest, expected);
+    const auto idAt = request.find("id");
+    const bool notification = idAt == request.end();
+    if (!notification && !idAt->is_string() && !idAt->is_number() && !idAt->is_null())
+        return errorReply(nullptr, invalidRequest, "invalid request: 'id' must be a string, a number or null");
+    const Json id = notification ? Json() : *idAt;
+    const auto version = request.find("jsonrpc");
+    const auto methodAt = request.find("method");
+    if (version == request.end() || *version != "2.0" || methodAt == request.end() || !methodAt->is_string())
+        return errorReply(id, invalidRequest, expected);
+    static const Json noParams = Json::object();
+    const auto paramsAt = request.find("params");
+    const Json& params = paramsAt == request.end() ? noParams : *paramsAt;
+
+    std::optional<Json> reply;
+    const auto it = handlers_.find(methodAt->get_ref<const std::string&>());
+    if (!params.is_object()) {
+        reply = errorReply(id, invalidParams, "params must be an object");
+    } else if (it == handlers_.end()) {
+        reply = errorReply(id, methodNotFound, "no method '" + methodAt->get<std::string>() + "'");
+    } else {
+        try {
+            reply = Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", it->second(params)}};
+        } catch (const RpcError& e) {
+            reply = errorReply(id, e.code, e.message);
+        } catch (const std::exception& e) {
+            reply = errorReply(id, gameError, e.what());
+        }
+    }
+    if (notification) return std::nullopt;
+    return reply;
 }
 
 int AutomationDriver::run(std::istream& in, std::ostream& out) {
@@ -127,8 +203,9 @@ void AutomationDriver::addCoreMethods() {
     World& world = game_.world();
 
     add("scene.load", [this](const Json& p) {
-        const bool loaded = p.contains("index") ? p["index"].is_number_integer() && game_.scenes().loadNow(p["index"].get<int>())
-                                                : game_.scenes().loadNow(stringParam(p, "scene"));
+        const bool loaded = p.contains("index")
+                                ? game_.scenes().loadNow(static_cast<int>(intParam(p, "index", 0, std::numeric_limits<int>::max())))
+                                : game_.scenes().loadNow(stringParam(p, "scene"));
         if (!loaded) {
             std::string reasons;
             for (const std::string& e : game_.scenes().lastErrors()) reasons += "\n" + e;
@@ -147,12 +224,12 @@ void AutomationDriver::addCoreMethods() {
 
     add("time.step", [this, &world](const Json& p) {
         long frames = 1;
+        const double frameTime = game_.options().frameTime;
         if (p.contains("frames")) {
-            if (!p["frames"].is_number_integer() || p["frames"].get<long>() < 0) throw RpcError{invalidParams, "'frames' must be a count"};
-            frames = p["frames"].get<long>();
+            frames = static_cast<long>(intParam(p, "frames", 0, maxStepFrames));
         } else if (p.contains("seconds")) {
-            if (!p["seconds"].is_number() || p["seconds"].get<double>() < 0) throw RpcError{invalidParams, "'seconds' must be >= 0"};
-            frames = static_cast<long>(std::ceil(p["seconds"].get<double>() / game_.options().frameTime - 1e-9));
+            const double seconds = numberParam(p, "seconds", 0, static_cast<double>(maxStepFrames) * frameTime);
+            frames = static_cast<long>(std::ceil(seconds / frameTime - 1e-9));
         }
         for (long i = 0; i < frames && !quit_; ++i) game_.step();
         return Json{{"time", world.time()}, {"frames", frames}};
@@ -184,7 +261,7 @@ void AutomationDriver::addCoreMethods() {
         const std::string tag = p.contains("tag") ? stringParam(p, "tag") : "";
         const std::string name = p.contains("name") ? stringParam(p, "name") : "";
         const GameObject* under = p.contains("under") ? &objectAt(p, "under") : nullptr;
-        const bool activeOnly = p.value("activeOnly", false);
+        const bool activeOnly = boolParam(p, "activeOnly", false);
         Json paths = Json::array();
         world.forEachObject([&](GameObject& o) {
             if (activeOnly && !o.activeInHierarchy()) return true;
@@ -243,7 +320,7 @@ void AutomationDriver::addCoreMethods() {
         if (!p.contains("value")) throw RpcError{invalidParams, "'value' is missing"};
         const Json& value = p["value"];
         auto fail = [&p](const std::string& error) {
-            throw RpcError{invalidParams, p.value("field", "") + ": " + error};
+            throw RpcError{invalidParams, stringParam(p, "field") + ": " + error};
         };
         return fieldOf(
             p,
@@ -276,10 +353,10 @@ void AutomationDriver::addCoreMethods() {
     });
 
     add("log.read", [this](const Json& p) {
-        const long since = p.value("since", 0L);
+        const auto since = static_cast<std::size_t>(intParam(p, "since", 0, std::numeric_limits<std::int64_t>::max(), 0));
         Json lines = Json::array();
         const auto& all = log_.lines();
-        for (std::size_t i = static_cast<std::size_t>(std::max(0L, since)); i < all.size(); ++i) lines.push_back(all[i]);
+        for (std::size_t i = since; i < all.size(); ++i) lines.push_back(all[i]);
         return Json{{"lines", lines}, {"next", all.size()}};
     });
 

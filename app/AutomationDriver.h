@@ -2,9 +2,11 @@
 // The automation driver: JSON-RPC 2.0 over lines of text, one request per line, one response
 // per line. Tests, support and tools drive the real game through it as a player would and
 // look inside it. See docs/automation.md for every method.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +52,19 @@ public:
     /// The component of a class on an object; throws naming both when absent.
     static engine::Component& componentOf(engine::GameObject& object, const std::string& className);
     static const engine::ClassDesc& classNamed(const std::string& className);
+    // Typed parameters: a missing (without fallback), wrong-typed or out-of-range value
+    // throws -32602 naming the parameter.
     static std::string stringParam(const Json& params, const char* key);
+    static bool boolParam(const Json& params, const char* key, bool fallback);
+    static std::int64_t intParam(const Json& params, const char* key, std::int64_t min, std::int64_t max,
+                                 std::optional<std::int64_t> fallback = std::nullopt);
+    static double numberParam(const Json& params, const char* key, double min, double max,
+                              std::optional<double> fallback = std::nullopt);
 
 private:
+    /// Serves one request of a line (or of a batch); no reply for a notification.
+    std::optional<Json> serve(const Json& request);
+    static Json errorReply(const Json& id, int code, const std::string& message);
     void addCoreMethods();
     void addStoreAndServiceMethods();
     void addWidgetAndInputMethods();

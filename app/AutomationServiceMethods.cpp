@@ -10,6 +10,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int invalidParams = -32602;
+constexpr int gameError = -32000;
 
 Json valueJson(const engine::PrefsValue& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
@@ -46,27 +47,25 @@ void AutomationDriver::addStoreAndServiceMethods() {
         const std::string key = stringParam(p, "key");
         const std::string type = stringParam(p, "type");
         if (!p.contains("value")) throw RpcError{invalidParams, "'value' is missing"};
-        const Json& v = p["value"];
         engine::PrefsStore& store = game_.store();
+        bool kept = false;
         if (type == "int") {
-            if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
-                throw RpcError{invalidParams, "an int value must be a 32-bit integer"};
-            store.setInt(key, v.get<std::int32_t>());
+            kept = store.setInt(key, static_cast<std::int32_t>(intParam(p, "value", std::numeric_limits<std::int32_t>::min(),
+                                                                 std::numeric_limits<std::int32_t>::max())));
         } else if (type == "float") {
-            if (!v.is_number()) throw RpcError{invalidParams, "a float value must be a number"};
-            store.setFloat(key, v.get<float>());
+            const float limit = std::numeric_limits<float>::max();
+            kept = store.setFloat(key, static_cast<float>(numberParam(p, "value", -limit, limit)));
         } else if (type == "string") {
-            if (!v.is_string()) throw RpcError{invalidParams, "a string value must be a string"};
-            store.setString(key, v.get<std::string>());
+            kept = store.setString(key, stringParam(p, "value"));
         } else {
             throw RpcError{invalidParams, "'type' must be int, float or string"};
         }
+        if (!kept) throw RpcError{gameError, "the store did not keep \"" + key + "\": " + store.problem()};
         return Json{{"value", valueJson(*store.find(key))}};
     });
 
     add("prefs.deleteAll", [this](const Json&) {
-        game_.store().deleteAll();
+        if (!game_.store().deleteAll()) throw RpcError{gameError, "the store could not be cleared: " + game_.store().problem()};
         return Json::object();
     });
 
@@ -83,14 +82,14 @@ void AutomationDriver::addStoreAndServiceMethods() {
         engine::AdService& service = name == "network" ? static_cast<engine::AdService&>(game_.services().network())
                                                        : game_.services().mediation();
         engine::AdServiceConfig config = service.config();
-        if (p.contains("interstitial")) config.interstitialFills = p["interstitial"].get<bool>();
-        if (p.contains("video")) config.videoFills = p["video"].get<bool>();
+        config.interstitialFills = boolParam(p, "interstitial", config.interstitialFills);
+        config.videoFills = boolParam(p, "video", config.videoFills);
         if (p.contains("watch")) {
             const std::string watch = stringParam(p, "watch");
             if (watch != "end" && watch != "close") throw RpcError{invalidParams, "'watch' must be end or close"};
             config.watch = watch == "end" ? engine::WatchOutcome::WatchToEnd : engine::WatchOutcome::CloseEarly;
         }
-        if (p.contains("videoSeconds")) config.videoSeconds = p["videoSeconds"].get<float>();
+        config.videoSeconds = static_cast<float>(numberParam(p, "videoSeconds", 0, 3600, config.videoSeconds));
         service.configure(config);
         return Json::object();
     });

@@ -1,4 +1,6 @@
 // Automation methods that use the widgets and the input as a player would.
+#include <limits>
+
 #include "app/AutomationDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -101,12 +103,12 @@ void AutomationDriver::addWidgetAndInputMethods() {
             acted = toggle->isInteractable();
             if (acted) toggle->setIsOn(v.get<bool>());
         } else if (auto* slider = o.getComponent<Slider>()) {
-            need(v.is_number(), "a number for a slider");
+            const float limit = std::numeric_limits<float>::max();
+            const auto value = static_cast<float>(numberParam(p, "value", -limit, limit));
             acted = slider->isInteractable();
-            if (acted) slider->setValue(v.get<float>());
+            if (acted) slider->setValue(value);
         } else if (auto* dropdown = o.getComponent<Dropdown>()) {
-            need(v.is_number_integer(), "an option index for a dropdown");
-            acted = dropdown->choose(v.get<int>());
+            acted = dropdown->choose(static_cast<int>(intParam(p, "value", 0, std::numeric_limits<int>::max())));
         } else if (auto* field = o.getComponent<InputField>()) {
             need(v.is_string(), "a string for an input field");
             acted = field->endEdit(v.get<std::string>());
@@ -126,8 +128,7 @@ void AutomationDriver::addWidgetAndInputMethods() {
         for (const auto& [name, axis] : axes) {
             if (!p.contains(name)) continue;
             const Json& v = p[name];
-            if (!v.is_number() && !v.is_boolean()) throw RpcError{invalidParams, std::string("'") + name + "' must be a number"};
-            Input::setAxis(axis, v.is_boolean() ? (v.get<bool>() ? 1.0f : 0.0f) : v.get<float>());
+            Input::setAxis(axis, v.is_boolean() ? (v.get<bool>() ? 1.0f : 0.0f) : static_cast<float>(numberParam(p, name, -1e6, 1e6)));
             held[name] = Input::axis(axis);
         }
         return held;

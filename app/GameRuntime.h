@@ -43,6 +43,9 @@ private:
     struct StoreSync final : engine::System {
         engine::PrefsStore* store = nullptr;
         void beforeSceneChange() override { store->sync(); }
+        // Reads trust the store's copy for the rest of a frame once they have looked for
+        // other writers.
+        void frameEnd(float) override { engine::PrefsStore::beginFrame(); }
         void hashState(std::uint64_t& hash) const override;
     };
 

@@ -7,6 +7,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/GameRuntime.h"
+#include "app/Monkey.h"
 #include "engine/application/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsCommand.h"
@@ -25,11 +26,22 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder of the progress store (default: KERBSIDE_DATA_DIR, then XDG_DATA_HOME/kerbside)");
     auto* prefs = cli.add_subcommand("prefs", "Read or change the progress store: dump | get KEY | set KEY int|float|string VALUE | erase");
     prefs->prefix_command();
+    auto* monkey = cli.add_subcommand("monkey", "Random input across every scene, checking the progress store's rules");
+    std::uint64_t monkeySeed = 1, monkeyEvents = 10'000;
+    monkey->add_option("--seed", monkeySeed, "Seed of the random input (and of the game)");
+    monkey->add_option("--events", monkeyEvents, "Number of random events");
     CLI11_PARSE(cli, argc, argv);
 
     if (*prefs) {
         const auto store = engine::openProgressStore(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
         return engine::runPrefsCommand(prefs->remaining(), *store, std::cout, std::cerr);
+    }
+
+    if (*monkey) {
+        options.headless = true;
+        options.seed = static_cast<std::uint32_t>(monkeySeed);
+        engine::Log::setStderrEnabled(false);  // the game's log would drown the report
+        return app::Monkey(options, monkeySeed).run(monkeyEvents, std::cout, std::cerr);
     }
 
     if (!options.headless) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -324,13 +325,20 @@ void World::deleteObjects(const std::function<bool(const GameObject&)>& doomed) 
                 killSequences(*c);
                 if (c->awoken_) c->onDestroy();  // never-awoken components were never alive to the game
             }
-    // Detach doomed objects from their scene's roots before deleting them.
+    // Detach doomed objects from their scene's roots before deleting them: one pass over each
+    // scene's roots, so tearing down a scene of many roots stays linear.
     std::vector<std::unique_ptr<GameObject>> dying;
+    std::unordered_set<const GameObject*> dyingRoots;
     for (auto& o : objects_)
         if (o && doomed(*o)) {
-            if (!o->transform_.parent_) std::erase(o->scene_->roots, o.get());
+            if (!o->transform_.parent_) dyingRoots.insert(o.get());
             dying.push_back(std::move(o));
         }
+    auto isDying = [&dyingRoots](const GameObject* root) { return dyingRoots.contains(root); };
+    if (!dyingRoots.empty()) {
+        for (const auto& scene : scenes_) std::erase_if(scene->roots, isDying);
+        std::erase_if(persistent_.roots, isDying);
+    }
     std::erase(objects_, nullptr);
     for (auto& o : dying) o->components_.clear();
 }

@@ -78,7 +78,7 @@ int set(const std::vector<std::string>& args, PrefsStore& store, std::ostream& e
         return badUsage;
     }
     if (!saved || !store.sync()) {
-        err << "prefs set: the store could not save \"" << key << "\" (see the log)\n";
+        err << "prefs set: the store could not save \"" << key << "\": " << store.problem() << "\n";
         return failed;
     }
     return ok;
@@ -119,7 +119,7 @@ int runPrefsCommand(const std::vector<std::string>& args, PrefsStore& store, std
     if (command == "set") return set(args, store, err);
     const std::size_t erased = store.size();
     if (!store.deleteAll() || !store.sync()) {
-        err << "prefs erase: the store could not be cleared (see the log)\n";
+        err << "prefs erase: the store could not be cleared: " << store.problem() << "\n";
         return failed;
     }
     out << "erased " << erased << " keys\n";

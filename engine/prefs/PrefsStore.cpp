@@ -21,6 +21,7 @@ namespace {
 PrefsStore* currentStore = nullptr;  // the store the game runs on
 
 constexpr int busyTimeoutMs = 200;
+std::uint64_t frameNumber = 0;  // 0 until a frame loop runs: then reads look on every call
 constexpr std::string_view sqliteHeader{"SQLite format 3\0", 16};
 
 constexpr const char* createTableSql =
@@ -155,6 +156,33 @@ std::optional<std::filesystem::path> setAside(const std::filesystem::path& file,
     return std::nullopt;
 }
 
+// A WAL whose header is not a WAL header would be discarded by SQLite without a word; it is
+// moved to "<file>-wal.damaged-<UTC time>" instead, with the log naming both paths.
+void setAsideBadWal(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    const fs::path wal = withSuffix(file, "-wal");
+    std::error_code ec;
+    const auto size = fs::file_size(wal, ec);
+    if (ec || size == 0) return;
+    std::ifstream in(wal, std::ios::binary);
+    std::array<unsigned char, 8> header{};
+    in.read(reinterpret_cast<char*>(header.data()), header.size());
+    auto bigEndian = [&header](int at) {
+        return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 | std::uint32_t{header[at + 2]} << 8 |
+               std::uint32_t{header[at + 3]};
+    };
+    const std::uint32_t magic = bigEndian(0);
+    if (in && (magic == 0x377f0682 || magic == 0x377f0683) && bigEndian(4) == 3007000) return;
+    const fs::path target = withSuffix(wal, ".damaged-" + utcStamp());
+    fs::rename(wal, target, ec);
+    if (ec) {
+        Log::error("progress store: " + wal.string() + " is not a WAL file and could not be set aside: " + ec.message());
+        return;
+    }
+    fs::remove(withSuffix(file, "-shm"), ec);
+    Log::warning("progress store: " + wal.string() + " is not a WAL file; moved it to " + target.string());
+}
+
 }  // namespace
 
 std::string_view prefsTypeName(PrefsType type) {
@@ -186,8 +214,9 @@ PrefsStore::PrefsStore(const std::filesystem::path& file) : file_(file) {
     }
     if (result != OpenResult::Ok) {
         closeDb();
-        Log::error("progress store: cannot use " + file.string() + " (" + reason +
-                   "); running on an in-memory store, progress made now will not be kept");
+        unusable_ = true;
+        problem_ = "cannot use " + file.string() + " (" + reason + ")";
+        Log::error("progress store: " + problem_ + "; running on an in-memory store, progress made now will not be kept");
         return;
     }
     Log::info("progress store: " + file.string());
@@ -229,6 +258,7 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file, s
             reason = "it is not an SQLite database";
             return OpenResult::Damaged;
         }
+        setAsideBadWal(file);  // a damaged store takes its WAL along instead
     }
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -299,10 +329,14 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file, s
         return OpenResult::Unusable;
     }
 
-    if (const OpenResult loaded = loadRows(reason); loaded != OpenResult::Ok) return loaded;
+    if (const OpenResult loaded = loadRows(values_, reason); loaded != OpenResult::Ok) return loaded;
 
     rc = sqlite3_prepare_v3(db_, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, clearSql, -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersionQuery_, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(dataVersionQuery_) == SQLITE_ROW) dataVersion_ = sqlite3_column_int64(dataVersionQuery_, 0);
+    sqlite3_reset(dataVersionQuery_);
     if (rc != SQLITE_OK) {
         reason = errorText(db_, rc);
         return OpenResult::Unusable;
@@ -310,7 +344,7 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file, s
     return OpenResult::Ok;
 }
 
-PrefsStore::OpenResult PrefsStore::loadRows(std::string& reason) {
+PrefsStore::OpenResult PrefsStore::loadRows(ValueMap& into, std::string& reason) const {
     sqlite3_stmt* rows = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
     std::vector<std::string> unreadable;
@@ -325,14 +359,14 @@ PrefsStore::OpenResult PrefsStore::loadRows(std::string& reason) {
         if (!key) continue;
         std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
         if (auto value = readRowValue(rows)) {
-            values_.insert_or_assign(std::move(name), std::move(*value));
+            into.insert_or_assign(std::move(name), std::move(*value));
         } else {
             unreadable.push_back(std::move(name));
         }
     }
     sqlite3_finalize(rows);
     if (rc != SQLITE_OK) {
-        values_.clear();
+        into.clear();
         reason = errorText(db_, rc);
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
     }
@@ -346,17 +380,45 @@ PrefsStore::OpenResult PrefsStore::loadRows(std::string& reason) {
     return OpenResult::Ok;
 }
 
+void PrefsStore::refreshIfChanged(bool always) const {
+    if (!db_ || !allSaved()) return;  // held changes are written through by the next write anyway
+    if (!always && frameNumber != 0 && checkedFrame_ == frameNumber) return;
+    checkedFrame_ = frameNumber;
+    std::int64_t version = dataVersion_;
+    if (sqlite3_step(dataVersionQuery_) == SQLITE_ROW) version = sqlite3_column_int64(dataVersionQuery_, 0);
+    sqlite3_reset(dataVersionQuery_);
+    if (version == dataVersion_) return;
+    ValueMap fresh;
+    std::string reason;
+    if (loadRows(fresh, reason) != OpenResult::Ok) {
+        Log::warning("progress store: could not reload after another process wrote " + file_.string() + " (" + reason + ")");
+        return;
+    }
+    dataVersion_ = version;
+    // Merged in place: an unchanged value keeps its storage, so views handed out stay valid
+    // unless the other writer changed that very key.
+    std::erase_if(values_, [&fresh](const auto& entry) { return !fresh.contains(entry.first); });
+    for (auto& [key, value] : fresh) {
+        const auto it = values_.find(key);
+        if (it == values_.end()) values_.emplace(key, std::move(value));
+        else if (it->second != value) it->second = std::move(value);
+    }
+}
+
 void PrefsStore::closeDb() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(clear_);
+    sqlite3_finalize(dataVersionQuery_);
     upsert_ = nullptr;
     clear_ = nullptr;
+    dataVersionQuery_ = nullptr;
     if (db_) sqlite3_close_v2(db_);  // the last connection checkpoints and removes the WAL
     db_ = nullptr;
     walMode_ = false;
 }
 
 std::int32_t PrefsStore::getInt(std::string_view key, std::int32_t fallback) const {
+    refreshIfChanged(false);
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::int32_t>(&it->second);
@@ -364,6 +426,7 @@ std::int32_t PrefsStore::getInt(std::string_view key, std::int32_t fallback) con
 }
 
 float PrefsStore::getFloat(std::string_view key, float fallback) const {
+    refreshIfChanged(false);
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<float>(&it->second);
@@ -371,15 +434,20 @@ float PrefsStore::getFloat(std::string_view key, float fallback) const {
 }
 
 std::string_view PrefsStore::getString(std::string_view key, std::string_view fallback) const {
+    refreshIfChanged(false);
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? std::string_view(*v) : fallback;
 }
 
-bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefsStore::hasKey(std::string_view key) const {
+    refreshIfChanged(false);
+    return values_.find(key) != values_.end();
+}
 
 const PrefsValue* PrefsStore::find(std::string_view key) const {
+    refreshIfChanged(false);
     const auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
 }
@@ -390,6 +458,7 @@ bool PrefsStore::setString(std::string_view key, std::string_view value) { retur
 
 template <class T>
 bool PrefsStore::setValue(std::string_view key, T value) {
+    refreshIfChanged(true);  // the unchanged-write skip below must not trust a stale copy
     auto it = values_.find(key);
     if (it != values_.end() && sameValue(it->second, value)) {
         // Already stored: no I/O, unless this very value is still waiting for the file.
@@ -401,7 +470,7 @@ bool PrefsStore::setValue(std::string_view key, T value) {
     } else {
         assign(it->second, value);
     }
-    if (!db_) return true;
+    if (!db_) return !unusable_;
     if (!allSaved()) {
         pending_.emplace(it->first);
         return flushPending();
@@ -458,6 +527,7 @@ bool PrefsStore::flushPending() {
 }
 
 void PrefsStore::reportWriteFailure(std::string_view what, std::string_view error) {
+    problem_ = "could not save " + std::string(what) + " to " + file_.string() + " (" + std::string(error) + ")";
     if (failureReported_) return;
     failureReported_ = true;
     Log::error("progress store: could not save " + std::string(what) + " to " + file_.string() + " (" +
@@ -466,6 +536,7 @@ void PrefsStore::reportWriteFailure(std::string_view what, std::string_view erro
 
 void PrefsStore::noteWriteSucceeded() {
     if (!failureReported_) return;
+    problem_.clear();
     failureReported_ = false;
     Log::info("progress store: saving to " + file_.string() + " works again; every held change is written");
 }
@@ -473,13 +544,13 @@ void PrefsStore::noteWriteSucceeded() {
 bool PrefsStore::deleteAll() {
     values_.clear();
     pending_.clear();
-    if (!db_) return true;
+    if (!db_) return !unusable_;
     pendingClear_ = true;
     return flushPending();
 }
 
 bool PrefsStore::sync() {
-    if (!db_) return true;
+    if (!db_) return !unusable_;
     if (!flushPending()) return false;
     if (!walMode_) return true;  // every commit was already synced
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -491,6 +562,7 @@ bool PrefsStore::sync() {
 }
 
 std::vector<PrefsEntry> PrefsStore::entries() const {
+    refreshIfChanged(true);
     std::vector<PrefsEntry> result;
     result.reserve(values_.size());
     for (const auto& [key, value] : values_) result.push_back({key, value});
@@ -507,5 +579,7 @@ PrefsStore& PrefsStore::current() {
 }
 
 void PrefsStore::makeCurrent(PrefsStore* store) { currentStore = store; }
+
+void PrefsStore::beginFrame() { ++frameNumber; }
 
 }  // namespace engine

@@ -14,8 +14,11 @@
 // - a file that is not a valid store (not SQLite, a "prefs" table of another shape, or failing
 //   PRAGMA quick_check) is renamed to "<file>.damaged-<UTC time>" with its -wal/-shm/-journal
 //   companions, the log names both paths, and a fresh store starts in its place;
+// - a WAL file beside it that is not a WAL (a wrong header) is set aside the same way, and
+//   logged, before SQLite would silently discard it;
 // - a location that cannot be used (folder cannot be created, file cannot be opened for
-//   writing) is logged in one line and the store runs in memory;
+//   writing) is logged in one line and the store runs in memory: reads and writes go on, but
+//   every write returns false, since nothing it takes is kept;
 // - a write that fails at run time (disk full, lock held too long) keeps the value in memory so
 //   the game reads it back, returns false, logs once per run of failures, and is retried with
 //   every later write and sync(); rows this build cannot read are logged and left in the file.
@@ -25,6 +28,11 @@
 // transactions short; this store waits at most 200 ms for a lock before a write fails (and is
 // held for retry). When path() is ":memory:" (tests, or a location that could not be used) the
 // other module opens its own private in-memory database: nothing is kept in either case.
+//
+// Another process may write the same file (a tool while the game runs). The in-memory copy is
+// trusted only while SQLite's data_version says nobody else committed: every write checks it
+// first, reads check it once a frame (every read when no frame loop runs), and a change
+// reloads the rows.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -104,6 +112,8 @@ public:
     /// The database file, or ":memory:" when the store keeps nothing on disk.
     std::string path() const;
     bool inMemory() const { return db_ == nullptr; }
+    /// Why the last write or the opening failed (empty while all is well).
+    const std::string& problem() const { return problem_; }
     /// False while some change is held in memory because the file refused it.
     bool allSaved() const { return pending_.empty() && !pendingClear_; }
 
@@ -112,6 +122,9 @@ public:
     static PrefsStore& current();
     /// Makes a store current (nullptr: back to the in-memory one).
     static void makeCurrent(PrefsStore* store);
+    /// Marks a new frame: reads look for other writers once a frame from now on, not on
+    /// every read (the frame loop calls it).
+    static void beginFrame();
 
 private:
     struct KeyHash {
@@ -126,7 +139,10 @@ private:
     enum class OpenResult { Ok, Damaged, Unusable };
 
     OpenResult openFile(const std::filesystem::path& file, std::string& reason);
-    OpenResult loadRows(std::string& reason);
+    /// Brings the in-memory copy up to date when another connection committed since the last
+    /// look; `always` looks even when this frame has looked already.
+    void refreshIfChanged(bool always) const;
+    OpenResult loadRows(ValueMap& into, std::string& reason) const;
     void closeDb();
     template <class T>
     bool setValue(std::string_view key, T value);
@@ -135,15 +151,20 @@ private:
     void reportWriteFailure(std::string_view what, std::string_view error);
     void noteWriteSucceeded();
 
-    ValueMap values_;
+    mutable ValueMap values_;
     KeySet pending_;            // keys whose value in memory the file has not taken yet
     bool pendingClear_ = false; // a deleteAll the file has not taken yet
     bool failureReported_ = false;
     bool walMode_ = false;
+    bool unusable_ = false;  // a file was asked for and could not be used: nothing is kept
+    std::string problem_;
+    mutable std::int64_t dataVersion_ = 0;
+    mutable std::uint64_t checkedFrame_ = 0;
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
+    sqlite3_stmt* dataVersionQuery_ = nullptr;
 };
 
 }  // namespace engine

@@ -23,6 +23,12 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+/// Reads an integer in [min, max]; a fraction, an out-of-range or an unsigned value beyond
+/// the signed range is refused with a reason (JSON numbers are not wrapped).
+bool readInteger(const Json& j, std::int64_t min, std::int64_t max, std::int64_t& out, std::string& error);
+/// Reads a finite number no larger in magnitude than limit (overflow to infinity is refused).
+bool readFinite(const Json& j, double limit, double& out, std::string& error);
+
 template <class T, class Enable = void>
 struct Codec;
 
@@ -41,14 +47,11 @@ template <>
 struct Codec<std::int32_t> {
     static const char* typeName() { return "int"; }
     static bool read(const Json& j, std::int32_t& out, const RefContext&, std::string& error) {
-        if (j.is_number_integer()) {
-            auto v = j.get<std::int64_t>();
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-                return error = "integer out of 32-bit range", false;
-            out = static_cast<std::int32_t>(v);
-            return true;
-        }
-        return error = "expected an integer", false;
+        std::int64_t v = 0;
+        if (!readInteger(j, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v, error))
+            return false;
+        out = static_cast<std::int32_t>(v);
+        return true;
     }
     static Json write(std::int32_t v, const RefContext&) { return v; }
 };
@@ -57,8 +60,9 @@ template <class F>
 struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static const char* typeName() { return std::is_same_v<F, float> ? "float" : "double"; }
     static bool read(const Json& j, F& out, const RefContext&, std::string& error) {
-        if (!j.is_number()) return error = "expected a number", false;
-        out = j.get<F>();
+        double v = 0;
+        if (!readFinite(j, std::numeric_limits<F>::max(), v, error)) return false;
+        out = static_cast<F>(v);
         return true;
     }
     static Json write(F v, const RefContext&) { return v; }
@@ -183,8 +187,9 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* typeName() { return "enum"; }
     static bool read(const Json& j, E& out, const RefContext&, std::string& error) {
-        if (!j.is_number_integer()) return error = "expected an integer", false;
-        out = static_cast<E>(j.get<int>());
+        std::int64_t v = 0;
+        if (!readInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v, error)) return false;
+        out = static_cast<E>(v);
         return true;
     }
     static Json write(E v, const RefContext&) { return static_cast<int>(v); }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -14,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int maxTemplateDepth = 16;  // deeper nesting can only be an include cycle
+constexpr int maxNesting = 128;       // objects inside objects, templates included
+constexpr std::size_t maxObjects = 100'000;  // per scene file: bounds templates that fan out
 
 const std::vector<std::string> objectKeys = {"name", "tag", "active", "position", "rotation",
                                              "scale", "components", "children", "template", "overrides"};
@@ -87,6 +92,15 @@ public:
         : world_(world), scene_(scene), templateRoot_(templateRoot), errors_(errors) {}
 
     const Json* readFile(const fs::path& file, const std::string& includer, const std::string& where) {
+        // Each file is read and parsed once per load, however many instances it has.
+        const auto cached = parsed_.find(file);
+        if (cached != parsed_.end()) return cached->second;
+        const Json* doc = parse(file, includer, where);
+        parsed_.emplace(file, doc);
+        return doc;
+    }
+
+    const Json* parse(const fs::path& file, const std::string& includer, const std::string& where) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             if (includer.empty()) fault(file.string(), "", "cannot read the file");
@@ -101,6 +115,9 @@ public:
             doc = std::make_unique<Json>(Json::parse(text));
         } catch (const Json::parse_error& e) {
             fault(file.string(), lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), "malformed JSON: " + std::string(e.what()));
+            return nullptr;
+        } catch (const Json::exception& e) {  // a number out of range, for one
+            fault(file.string(), "", "malformed JSON: " + std::string(e.what()));
             return nullptr;
         }
         docs_.push_back(std::move(doc));
@@ -127,7 +144,24 @@ public:
 
 private:
     void fault(const std::string& file, const std::string& where, const std::string& reason) {
-        errors_.push_back(file + ": " + (where.empty() ? "/" : where) + ": " + reason);
+        // A template's fault is the same for every instance of it: report it once.
+        std::string message = file + ": " + (where.empty() ? "/" : where) + ": " + reason;
+        if (reported_.insert(message).second) errors_.push_back(std::move(message));
+    }
+
+    /// The template file a scene names, confined to the scene folder (resolved once a name).
+    std::optional<fs::path> templatePath(const std::string& name, const std::string& file, const std::string& where) {
+        auto known = templatePaths_.find(name);
+        if (known == templatePaths_.end()) {
+            if (sceneFolder_.empty()) sceneFolder_ = fs::weakly_canonical(templateRoot_);
+            const fs::path path = fs::weakly_canonical(templateRoot_ / name);
+            const bool inside = !fs::path(name).is_absolute() &&
+                                std::mismatch(sceneFolder_.begin(), sceneFolder_.end(), path.begin(), path.end()).first ==
+                                    sceneFolder_.end();
+            known = templatePaths_.emplace(name, inside ? std::optional(templateRoot_ / name) : std::nullopt).first;
+        }
+        if (!known->second) fault(file, where, "template '" + name + "' is outside the scene folder");
+        return known->second;
     }
 
     template <class T>
@@ -246,6 +280,15 @@ private:
             fault(file, where, "expected an object");
             return nullptr;
         }
+        if (objectCount_ >= maxObjects) {
+            if (objectCount_++ == maxObjects)  // said once: the build stops growing here
+                fault(file, where, "more than " + std::to_string(maxObjects) + " objects in one scene (templates included)");
+            return nullptr;
+        }
+        if (nestingOf(parent) >= maxNesting) {
+            fault(file, where, "objects nested more than " + std::to_string(maxNesting) + " deep");
+            return nullptr;
+        }
         for (const auto& [key, value] : j.items())
             if (std::find(objectKeys.begin(), objectKeys.end(), key) == objectKeys.end())
                 fault(file, where + "/" + key, "unknown key '" + key + "'");
@@ -260,14 +303,15 @@ private:
                 fault(file, where + "/template", "templates nested too deep (an include cycle?)");
                 return nullptr;
             }
-            const fs::path templateFile = templateRoot_ / t->get<std::string>();
-            const Json* doc = readFile(templateFile, file, where + "/template");
+            const std::optional<fs::path> templateFile = templatePath(t->get<std::string>(), file, where + "/template");
+            if (!templateFile) return nullptr;
+            const Json* doc = readFile(*templateFile, file, where + "/template");
             if (!doc) return nullptr;
             if (doc->contains("template")) {
-                fault(templateFile.string(), "/template", "a template file holds an object, not an instance");
+                fault(templateFile->string(), "/template", "a template file holds an object, not an instance");
                 return nullptr;
             }
-            o = buildObject(*doc, templateFile.string(), "", parent, nullptr, depth + 1);
+            o = buildObject(*doc, templateFile->string(), "", parent, nullptr, depth + 1);
             if (!o) return nullptr;
             applyProperties(*o, j, file, where);
             if (const auto c = j.find("components"); c != j.end()) buildComponents(*o, *c, file, where + "/components", fileRoot);
@@ -275,6 +319,7 @@ private:
         } else {
             if (j.contains("overrides")) fault(file, where + "/overrides", "overrides apply to template instances only");
             o = &world_.createObject("GameObject", parent, &scene_);
+            ++objectCount_;
             applyProperties(*o, j, file, where);
             // The root of a template file is the root its "./" references start from.
             GameObject* root = fileRoot ? fileRoot : (depth > 0 ? o : nullptr);
@@ -291,7 +336,18 @@ private:
     Scene& scene_;
     const fs::path& templateRoot_;
     std::vector<std::string>& errors_;
+    static int nestingOf(const GameObject* o) {
+        int n = 0;
+        for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent()) ++n;
+        return n;
+    }
+
     std::vector<std::unique_ptr<Json>> docs_;
+    std::map<fs::path, const Json*> parsed_;
+    std::map<std::string, std::optional<fs::path>, std::less<>> templatePaths_;
+    fs::path sceneFolder_;
+    std::unordered_set<std::string> reported_;
+    std::size_t objectCount_ = 0;
     std::vector<PendingField> pending_;
 };
 

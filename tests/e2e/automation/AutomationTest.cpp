@@ -127,7 +127,7 @@ TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {
         {R"({"jsonrpc": "2.0", "id": 5, "method": "component.call", "params": {"path": "Car", "component": "Nope", "method": "Foo"}})",
          -32000, "no component class 'Nope'"},
         {R"({"jsonrpc": "2.0", "id": 6, "method": "scene.load", "params": {"scene": "Moon"}})", -32000, "not in the build list"},
-        {R"({"jsonrpc": "2.0", "id": 7, "method": "time.step", "params": {"frames": -1}})", -32602, "'frames' must be a count"},
+        {R"({"jsonrpc": "2.0", "id": 7, "method": "time.step", "params": {"frames": -1}})", -32602, "'frames' must be an integer from 0"},
     };
     for (const Case& c : cases) {
         const json response = game.sendLine(c.line);

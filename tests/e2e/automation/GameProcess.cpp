@@ -57,10 +57,14 @@ std::string GameProcess::readLine() {
     }
 }
 
-nlohmann::json GameProcess::sendLine(const std::string& line) {
+void GameProcess::send(const std::string& line) {
     const std::string text = line + "\n";
     if (write(toGame_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         throw std::runtime_error("cannot write to the game");
+}
+
+nlohmann::json GameProcess::sendLine(const std::string& line) {
+    send(line);
     return nlohmann::json::parse(readLine());
 }
 

@@ -18,6 +18,8 @@ public:
 
     /// Sends a raw line and reads one response line.
     nlohmann::json sendLine(const std::string& line);
+    /// Sends a raw line and reads nothing (a notification).
+    void send(const std::string& line);
     /// Sends a request with the next id; returns the whole response.
     nlohmann::json request(const std::string& method, const nlohmann::json& params = nlohmann::json::object());
     /// The result of a request that must succeed.

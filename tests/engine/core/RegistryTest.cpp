@@ -97,7 +97,9 @@ TEST_F(RegistryTest, WrongValuesAreRefusedWithAReason) {
     const Case cases[] = {
         {"count", "five", "expected an integer"},
         {"count", 1e12, "expected an integer"},
-        {"count", 4294967296LL, "out of 32-bit range"},
+        {"count", 4294967296LL, "integer out of range"},
+        {"count", 18446744073709551615ULL, "integer out of range"},  // not wrapped to -1
+        {"offset", Json::array({1e39, 0, 0}), "finite numbers"},     // beyond a float: not infinity
         {"shown", 1, "expected a bool"},
         {"offset", Json::array({1, 2}), "3 numbers"},
         {"prices", Json::array({1, "x"}), "[1]: expected an integer"},

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -48,6 +51,17 @@ TEST(PrefsCommand, SetGetDumpAndErase) {
     EXPECT_EQ(erase.out, "erased 4 keys\n");
     EXPECT_EQ(store.size(), 0u);
     EXPECT_EQ(run(store, {"dump"}).out, "");
+}
+
+TEST(PrefsCommand, AStoreThatKeepsNothingFailsWithTheReason) {
+    const kerbside::test::TempDir dir;
+    std::ofstream(dir / "blocker") << "a file where the store's folder should be";
+    PrefsStore store(dir / "blocker" / "progress.db");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"set", "GameScore", "int", "5"}, {"erase"}}) {
+        const CommandResult result = run(store, args);
+        EXPECT_EQ(result.code, 1) << args[0];
+        EXPECT_THAT(result.err, HasSubstr("cannot use " + (dir / "blocker" / "progress.db").string())) << args[0];
+    }
 }
 
 TEST(PrefsCommand, GetOfAnAbsentKeyFails) {

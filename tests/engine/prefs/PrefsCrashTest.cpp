@@ -1,10 +1,14 @@
 // A game process killed at any moment keeps every write whose call had returned.
+// KERBSIDE_KILL_ROUNDS sets the number of kills (default 40; scripts/store-kill runs 1,000).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -56,9 +60,11 @@ TEST(PrefsCrash, SigkillLosesNoReturnedWrite) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> killAfter(1, 1200);
     std::map<int32_t, int32_t> lastReported;
-    int totalReports = 0;
+    int totalReports = 0, lost = 0;
+    const char* roundsSetting = std::getenv("KERBSIDE_KILL_ROUNDS");
+    const int rounds = roundsSetting ? std::max(1, std::atoi(roundsSetting)) : 40;
 
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -92,11 +98,16 @@ TEST(PrefsCrash, SigkillLosesNoReturnedWrite) {
         for (const auto& [key, value] : lastReported) {
             const int32_t stored = storedValue(store, key);
             // A later write may have landed without being reported, never an earlier one.
-            ASSERT_GE(stored, value) << "round " << round << ", key " << keyName(key);
-            ASSERT_EQ(stored % keyCount, key) << "round " << round << ", key " << keyName(key);
+            if (stored < value || stored % keyCount != key) {
+                ++lost;
+                ADD_FAILURE() << "round " << round << ", key " << keyName(key) << ": acknowledged " << value
+                              << ", stored " << stored;
+            }
         }
     }
-    EXPECT_GT(totalReports, 40);
+    EXPECT_GT(totalReports, rounds);
+    EXPECT_EQ(lost, 0);
+    std::printf("store-kill: %d kills during writes, %d acknowledged writes, %d lost\n", rounds, totalReports, lost);
 }
 
 }  // namespace

@@ -261,6 +261,52 @@ TEST(PrefsFile, RowsThisBuildCannotReadAreLoggedAndLeftInTheFile) {
 }
 
 // Each case leaves a file the store cannot use as it is.
+// Two writers on one file (the game and a tool): neither trusts a copy the other has changed.
+TEST(PrefsFile, AnotherWriterIsNoticedBeforeTheCopyIsTrusted) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    PrefsStore game(file);
+    PrefsStore tool(file);
+    ASSERT_TRUE(game.setInt("GameScore", 1));
+    ASSERT_TRUE(tool.setInt("GameScore", 2));
+    EXPECT_EQ(game.getInt("GameScore"), 2) << "the game reads the tool's write";
+    ASSERT_TRUE(game.setInt("GameScore", 1)) << "not skipped as unchanged: the file holds 2";
+    EXPECT_EQ(PrefsStore(file).getInt("GameScore"), 1);
+
+    ASSERT_TRUE(game.setString("CurrentVehicle", "Car3"));
+    const std::string_view kept = game.getString("CurrentVehicle");
+    ASSERT_TRUE(tool.setInt("Diamonds", 7));
+    EXPECT_EQ(game.getInt("Diamonds"), 7);
+    EXPECT_EQ(kept, "Car3") << "a view of a key the tool left alone stays valid";
+
+    ASSERT_TRUE(tool.deleteAll());
+    EXPECT_FALSE(game.hasKey("GameScore")) << "the erase reaches the game's copy";
+    EXPECT_EQ(game.entries().size(), 0u);
+}
+
+TEST(PrefsFile, AWalThatIsNotAWalIsSetAsideAndSaid) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    {
+        PrefsStore store(file);
+        ASSERT_TRUE(store.setInt("GameScore", 900));
+        ASSERT_TRUE(store.sync());
+    }
+    const std::string garbage(4096, '\x5a');
+    writeFile(dir / "progress.db-wal", garbage);
+
+    LogCapture log;
+    PrefsStore store(file);
+    EXPECT_EQ(store.getInt("GameScore"), 900) << "the store itself is kept";
+    EXPECT_EQ(log.count("is not a WAL file"), 1);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("progress.db-wal.damaged-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readFile(aside[0]) == garbage) << "set aside byte for byte";
+    EXPECT_TRUE(log.contains("moved it to " + aside[0].string()));
+}
+
 struct DamageCase {
     const char* name;
     void (*make)(const fs::path& file);
@@ -360,7 +406,8 @@ TEST(PrefsDamageNames, AnExistingSetAsideNameIsNotOverwritten) {
     EXPECT_EQ(asideCount, 1);
 }
 
-// Locations the store cannot write to: it runs in memory and says so in exactly one line.
+// Locations the store cannot write to: it runs in memory and says so in exactly one line, and
+// no write is acknowledged, since none is kept.
 struct UnusableCase {
     const char* name;
     fs::path (*make)(const fs::path& dir);
@@ -380,9 +427,11 @@ TEST_P(PrefsUnusable, RunsInMemoryWithOneLogLine) {
     EXPECT_THAT(log.lines()[0], HasSubstr("cannot use " + file.string()));
     EXPECT_THAT(log.lines()[0], HasSubstr("in-memory store"));
 
-    EXPECT_TRUE(store.setInt("GameScore", 5));
-    EXPECT_EQ(store.getInt("GameScore"), 5);
-    EXPECT_TRUE(store.sync());
+    EXPECT_FALSE(store.setInt("GameScore", 5));
+    EXPECT_EQ(store.getInt("GameScore"), 5) << "the game goes on in memory";
+    EXPECT_FALSE(store.sync());
+    EXPECT_FALSE(store.deleteAll());
+    EXPECT_THAT(store.problem(), HasSubstr("cannot use " + file.string()));
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
