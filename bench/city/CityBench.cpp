@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "CountingAllocator.h"
+#include "FrameLoop.h"
 #include "app/GameRuntime.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"
@@ -40,14 +40,7 @@ void BM_CityFrame(benchmark::State& state) {
     controller->setInputs(in);
     game.run(10.0);  // up to speed on its circle: the steady state
 
-    const std::uint64_t before = bench::allocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        game.step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    bench::runFrames(state, [&] { game.step(); });
     state.counters["km/h"] = controller->speed();
     engine::Log::setStderrEnabled(true);
 }

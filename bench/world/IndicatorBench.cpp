@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "CountingAllocator.h"
+#include "FrameLoop.h"
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -27,7 +27,7 @@ void addIndicators(engine::World& world) {
     }
 }
 
-/// Frames with the camera turning 1 degree a frame; allocations counted over the timed frames.
+/// Frames with the camera turning 1 degree a frame.
 template <class Frame>
 void measure(benchmark::State& state, engine::GameObject& camera, Frame frame) {
     float yaw = 0.0f;
@@ -37,14 +37,7 @@ void measure(benchmark::State& state, engine::GameObject& camera, Frame frame) {
         frame();
     };
     for (int i = 0; i < 400; ++i) turnAndStep();  // every arrow has been shown and hidden
-    const std::uint64_t before = bench::allocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        turnAndStep();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    bench::runFrames(state, turnAndStep);
 }
 
 void BM_IndicatorFrame50(benchmark::State& state) {
@@ -71,14 +64,7 @@ void BM_CityFrameWithIndicators(benchmark::State& state) {
     }
     if (state.range(0) > 0) addIndicators(game.world());
     game.run(2.0);
-    const std::uint64_t before = bench::allocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        game.step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    bench::runFrames(state, [&] { game.step(); });
     engine::Log::setStderrEnabled(true);
 }
 
