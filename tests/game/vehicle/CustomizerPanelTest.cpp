@@ -63,10 +63,11 @@ TEST_F(CustomizerPanelTest, EachControlReachesTheCarThroughItsConversion) {
         std::function<float()> read;
         float expected;
     };
-    const auto bySlider = [this](float v, void (CustomizerPanel::*op)(engine::Slider*)) {
+    using SliderOperation = void (*)(CustomizerPanel&, engine::Slider*);
+    const auto bySlider = [this](float v, SliderOperation op) {
         return [this, v, op] {
             slider->setValueWithoutNotify(v);
-            (panel->*op)(slider);
+            op(*panel, slider);
         };
     };
     const auto byDropdown = [this](int entry) {
@@ -78,34 +79,34 @@ TEST_F(CustomizerPanelTest, EachControlReachesTheCarThroughItsConversion) {
     };
     const auto drivetrain = [this] { return static_cast<float>(car->drivetrain()); };
     const Case cases[] = {
-        {"front camber as is", bySlider(3.5f, &CustomizerPanel::SetFrontCambersBySlider),
+        {"front camber as is", bySlider(3.5f, [](CustomizerPanel& p, engine::Slider* s) { p.SetFrontCambersBySlider(s); }),
          [this] { return wheel(1).camber; }, 3.5f},
-        {"rear camber as is", bySlider(-2.25f, &CustomizerPanel::SetRearCambersBySlider),
+        {"rear camber as is", bySlider(-2.25f, [](CustomizerPanel& p, engine::Slider* s) { p.SetRearCambersBySlider(s); }),
          [this] { return wheel(3).camber; }, -2.25f},
-        {"gear shifting below its range", bySlider(0.2f, &CustomizerPanel::SetGearShiftingThresholdBySlider),
+        {"gear shifting below its range", bySlider(0.2f, [](CustomizerPanel& p, engine::Slider* s) { p.SetGearShiftingThresholdBySlider(s); }),
          [this] { return car->gearShiftingThreshold(); }, 0.5f},
-        {"gear shifting above its range", bySlider(1.0f, &CustomizerPanel::SetGearShiftingThresholdBySlider),
+        {"gear shifting above its range", bySlider(1.0f, [](CustomizerPanel& p, engine::Slider* s) { p.SetGearShiftingThresholdBySlider(s); }),
          [this] { return car->gearShiftingThreshold(); }, 0.95f},
-        {"clutch below its range", bySlider(0.05f, &CustomizerPanel::SetClutchThresholdBySlider),
+        {"clutch below its range", bySlider(0.05f, [](CustomizerPanel& p, engine::Slider* s) { p.SetClutchThresholdBySlider(s); }),
          [this] { return car->clutchThreshold(); }, 0.1f},
-        {"clutch above its range", bySlider(0.95f, &CustomizerPanel::SetClutchThresholdBySlider),
+        {"clutch above its range", bySlider(0.95f, [](CustomizerPanel& p, engine::Slider* s) { p.SetClutchThresholdBySlider(s); }),
          [this] { return car->clutchThreshold(); }, 0.9f},
-        {"front spring below its range", bySlider(5000, &CustomizerPanel::SetFrontSuspensionsSpringForceBySlider),
+        {"front spring below its range", bySlider(5000, [](CustomizerPanel& p, engine::Slider* s) { p.SetFrontSuspensionsSpringForceBySlider(s); }),
          [this] { return wheel(1).springForce(); }, 10000},
-        {"rear spring above its range", bySlider(200000, &CustomizerPanel::SetRearSuspensionsSpringForceBySlider),
+        {"rear spring above its range", bySlider(200000, [](CustomizerPanel& p, engine::Slider* s) { p.SetRearSuspensionsSpringForceBySlider(s); }),
          [this] { return wheel(2).springForce(); }, 100000},
-        {"front damper above its range", bySlider(20000, &CustomizerPanel::SetFrontSuspensionsSpringDamperBySlider),
+        {"front damper above its range", bySlider(20000, [](CustomizerPanel& p, engine::Slider* s) { p.SetFrontSuspensionsSpringDamperBySlider(s); }),
          [this] { return wheel(0).damperForce(); }, 10000},
-        {"rear damper below its range", bySlider(500, &CustomizerPanel::SetRearSuspensionsSpringDamperBySlider),
+        {"rear damper below its range", bySlider(500, [](CustomizerPanel& p, engine::Slider* s) { p.SetRearSuspensionsSpringDamperBySlider(s); }),
          [this] { return wheel(3).damperForce(); }, 1000},
         {"front suspension target stored as 1 - value",
-         bySlider(0.3f, &CustomizerPanel::SetFrontSuspensionTargetsBySlider),
+         bySlider(0.3f, [](CustomizerPanel& p, engine::Slider* s) { p.SetFrontSuspensionTargetsBySlider(s); }),
          [this] { return wheel(0).suspensionTarget(); }, 0.7f},
         {"all suspension targets by a button", [this] { panel->SetAllSuspensionTargetsByButton(0.25f); },
          [this] { return wheel(3).suspensionTarget(); }, 0.75f},
-        {"rear travel of 0 becomes 0.05", bySlider(0, &CustomizerPanel::SetRearSuspensionDistancesBySlider),
+        {"rear travel of 0 becomes 0.05", bySlider(0, [](CustomizerPanel& p, engine::Slider* s) { p.SetRearSuspensionDistancesBySlider(s); }),
          [this] { return wheel(2).suspensionDistance(); }, 0.05f},
-        {"steering helper strength", bySlider(0.4f, &CustomizerPanel::SetSHStrength),
+        {"steering helper strength", bySlider(0.4f, [](CustomizerPanel& p, engine::Slider* s) { p.SetSHStrength(s); }),
          [this] { return car->steeringHelper ? car->steeringHelperAngularStrength : -1.0f; }, 0.4f},
         {"dropdown entry 0", byDropdown(0), drivetrain, static_cast<float>(Drivetrain::FrontWheel)},
         {"dropdown entry 2", byDropdown(2), drivetrain, static_cast<float>(Drivetrain::AllWheel)},
@@ -120,23 +121,23 @@ TEST_F(CustomizerPanelTest, EachControlReachesTheCarThroughItsConversion) {
 
 TEST_F(CustomizerPanelTest, TextFieldsFallBackAndShowWhatTheCarTook) {
     struct Case {
-        void (CustomizerPanel::*operation)(engine::InputField*);
+        void (*operation)(CustomizerPanel&, engine::InputField*);
         const char* typed;
         const char* shown;
     };
     const Case cases[] = {
-        {&CustomizerPanel::SetMaximumSpeedByInputField, "fast", "200"},
-        {&CustomizerPanel::SetMaximumSpeedByInputField, "1000", "300"},
-        {&CustomizerPanel::SetMaximumSpeedByInputField, " 120.5 ", "120.5"},
-        {&CustomizerPanel::SetMaximumTorqueByInputField, "", "2000"},
-        {&CustomizerPanel::SetMaximumTorqueByInputField, "100", "500"},
-        {&CustomizerPanel::SetMaximumBrakeByInputField, "12abc", "2000"},
-        {&CustomizerPanel::SetMaximumBrakeByInputField, "-5", "0"},
+        {[](CustomizerPanel& p, engine::InputField* f) { p.SetMaximumSpeedByInputField(f); }, "fast", "200"},
+        {[](CustomizerPanel& p, engine::InputField* f) { p.SetMaximumSpeedByInputField(f); }, "1000", "300"},
+        {[](CustomizerPanel& p, engine::InputField* f) { p.SetMaximumSpeedByInputField(f); }, " 120.5 ", "120.5"},
+        {[](CustomizerPanel& p, engine::InputField* f) { p.SetMaximumTorqueByInputField(f); }, "", "2000"},
+        {[](CustomizerPanel& p, engine::InputField* f) { p.SetMaximumTorqueByInputField(f); }, "100", "500"},
+        {[](CustomizerPanel& p, engine::InputField* f) { p.SetMaximumBrakeByInputField(f); }, "12abc", "2000"},
+        {[](CustomizerPanel& p, engine::InputField* f) { p.SetMaximumBrakeByInputField(f); }, "-5", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         field->text = c.typed;
-        (panel->*c.operation)(field);
+        c.operation(*panel, field);
         EXPECT_EQ(field->text, c.shown);
     }
     EXPECT_EQ(car->maximumBrakeTorque(), 0.0f);
