@@ -3,29 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "CountingAllocator.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counts every heap allocation, so the benchmarks can report allocations per iteration. Kept out
-// of line so the compiler does not pair the inlined free() with a new-expression.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,9 +28,9 @@ public:
     fs::path path;
 };
 
-void reportAllocations(benchmark::State& state, long before) {
+void reportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // A store holding a realistic set of keys, so lookups hash into a populated table.
@@ -62,7 +45,9 @@ void BM_CachedReadInt(benchmark::State& state) {
     engine::Log::setStderrEnabled(false);
     engine::PrefsStore store(dir.path / "progress.db");
     fill(store);
-    const long before = allocations.load();
+    engine::PrefsStore::beginFrame();  // inside a frame, as the game reads: it has looked for other writers
+    store.getInt("GameScore");
+    const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(store.getInt("GameScore"));
     reportAllocations(state, before);
 }
@@ -72,7 +57,9 @@ void BM_CachedReadString(benchmark::State& state) {
     BenchDir dir;
     engine::PrefsStore store(dir.path / "progress.db");
     fill(store);
-    const long before = allocations.load();
+    engine::PrefsStore::beginFrame();
+    store.getString("ControlMode");
+    const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(store.getString("ControlMode"));
     reportAllocations(state, before);
 }
@@ -83,7 +70,7 @@ void BM_ChangedWrite(benchmark::State& state) {
     engine::PrefsStore store(dir.path / "progress.db");
     fill(store);
     int32_t value = 0;
-    const long before = allocations.load();
+    const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(store.setInt("GameScore", ++value));
     reportAllocations(state, before);
 }
@@ -93,7 +80,7 @@ void BM_UnchangedWrite(benchmark::State& state) {
     BenchDir dir;
     engine::PrefsStore store(dir.path / "progress.db");
     fill(store);
-    const long before = allocations.load();
+    const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(store.setInt("GameScore", 12345));
     reportAllocations(state, before);
 }
@@ -106,8 +93,8 @@ void bareUpsert(benchmark::State& state, bool sameValue) {
     sqlite3_open((dir.path / "progress.db").c_str(), &db);
     sqlite3_exec(db,
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
-                 "('int', 'float', 'string')), value ANY) STRICT, WITHOUT ROWID;",
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type = 'int' OR "
+                 "type = 'float' OR type = 'string'), value ANY) STRICT, WITHOUT ROWID;",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v3(db,
@@ -115,7 +102,7 @@ void bareUpsert(benchmark::State& state, bool sameValue) {
                        "type = excluded.type, value = excluded.value",
                        -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
     int32_t value = 0;
-    const long before = allocations.load();
+    const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) {
         sqlite3_bind_text(upsert, 1, "GameScore", 9, SQLITE_STATIC);
         sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);

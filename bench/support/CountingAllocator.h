@@ -1,5 +1,6 @@
 #pragma once
-// Counts every heap allocation of the process (operator new of any form).
+// Counts every heap allocation of the process: malloc, calloc, realloc and the aligned
+// allocations, whichever library makes them (operator new included).
 #include <cstdint>
 
 namespace bench {

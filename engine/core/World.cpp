@@ -287,9 +287,16 @@ void World::runDestroys() {
     for (std::size_t i = 0; i < pendingComponentDestroys_.size(); ++i)
         if (Component* c = pendingComponentDestroys_[i].get()) destroyNow(*c);
     pendingComponentDestroys_.clear();
-    for (std::size_t i = 0; i < pendingDestroys_.size(); ++i)
-        if (GameObject* o = pendingDestroys_[i].get()) destroyNow(*o);
-    pendingDestroys_.clear();
+    // The objects destroyed in a frame go in one pass over the world, not one pass each.
+    // Destroys requested while they go are served in another round of the same frame.
+    while (!pendingDestroys_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(pendingDestroys_);
+        std::unordered_set<const GameObject*> doomed;
+        for (const Ref<GameObject>& ref : batch)
+            if (GameObject* o = ref.get()) detachForDestroy(*o, doomed);
+        if (!doomed.empty()) deleteObjects([&doomed](const GameObject& o) { return doomed.contains(&o); });
+    }
 }
 
 void World::destroyNow(Component& component) {
@@ -300,17 +307,17 @@ void World::destroyNow(Component& component) {
     std::erase_if(owner.components_, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
-void World::destroyNow(GameObject& object) {
+void World::detachForDestroy(GameObject& object, std::unordered_set<const GameObject*>& doomed) {
     if (object.activeInHierarchy_) object.propagateActive(false);
     const Ref<GameObject> self(object);
-    if (!self) return;
-    // Take the subtree out of the hierarchy, then delete it.
+    if (!self || doomed.contains(&object)) return;
+    // Take the subtree out of the hierarchy; the caller deletes it.
     if (Transform* parent = object.transform_.parent_) std::erase(parent->children_, &object.transform_);
     else removeRoot(object);
     object.transform_.parent_ = nullptr;
-    std::vector<GameObject*> doomed;
-    forEachInSubtree(object, doomed);
-    deleteObjects([&doomed](const GameObject& o) { return std::find(doomed.begin(), doomed.end(), &o) != doomed.end(); });
+    std::vector<GameObject*> subtree;
+    forEachInSubtree(object, subtree);
+    doomed.insert(subtree.begin(), subtree.end());
 }
 
 void World::forEachInSubtree(GameObject& root, std::vector<GameObject*>& out) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/CurrentInstance.h"
@@ -159,7 +160,9 @@ private:
     void runDelayedCalls();
     void runSequences();
     void runDestroys();
-    void destroyNow(GameObject& object);
+    /// Deactivates an object to be destroyed, takes it out of the hierarchy and adds its
+    /// subtree to the doomed set.
+    void detachForDestroy(GameObject& object, std::unordered_set<const GameObject*>& doomed);
     void destroyNow(Component& component);
     void compactUpdateList();
     void removeRoot(GameObject& object);

@@ -155,7 +155,7 @@ void fillHit(const btCollisionObject* object, RaycastHit& hit) {
 struct RayFilter final : btCollisionWorld::ClosestRayResultCallback {
     RayFilter(const btVector3& from, const btVector3& to, const RigidBody* ignoreBody)
         : ClosestRayResultCallback(from, to), ignore(ignoreBody) {
-        // The default ray test against convex shapes is off by centimetres on large boxes
+        // Bullet's default ray test against convex shapes is off by centimetres on large boxes
         // (a ground slab): enough to make wheel suspension jitter. GJK is exact.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
@@ -163,6 +163,77 @@ struct RayFilter final : btCollisionWorld::ClosestRayResultCallback {
         return acceptsHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore);
     }
     const RigidBody* ignore;
+};
+
+/// The closest solid hit along a ray, over the broadphase's tree. Boxes (the streets, blocks and
+/// ramps' bases, and most wheel rays' ground) are met in closed form, exactly and at a fraction
+/// of GJK's cost; other shapes take Bullet's own test of one object (GJK for convex shapes, the
+/// triangle ray test for meshes).
+struct ClosestRay final : btBroadphaseRayCallback {
+    ClosestRay(const btVector3& rayFrom, const btVector3& rayTo, const RigidBody* ignore)
+        : from(rayFrom), to(rayTo), result(rayFrom, rayTo, ignore) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0.0f) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !hitBox(*object, static_cast<const btBoxShape&>(*shape)))
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), object, shape,
+                                            object->getWorldTransform(), result);
+        return true;
+    }
+
+    /// The slab test in the box's own frame. False when the ray starts inside the box, which
+    /// the general test answers.
+    bool hitBox(const btCollisionObject& object, const btBoxShape& box) {
+        const btTransform toLocal = object.getWorldTransform().inverse();
+        const btVector3 start = toLocal * from;
+        const btVector3 move = toLocal * to - start;
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar enter = 0.0f, leave = 1.0f;
+        int axis = -1;
+        btScalar side = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (move[i] == 0.0f) {
+                if (start[i] < -half[i] || start[i] > half[i]) return true;  // parallel and outside: no hit
+                continue;
+            }
+            btScalar nearest = (-half[i] - start[i]) / move[i];
+            btScalar farthest = (half[i] - start[i]) / move[i];
+            btScalar face = -1.0f;
+            if (nearest > farthest) {
+                std::swap(nearest, farthest);
+                face = 1.0f;
+            }
+            if (nearest > enter) {
+                enter = nearest;
+                axis = i;
+                side = face;
+            }
+            leave = std::min(leave, farthest);
+            if (enter > leave) return true;  // misses
+        }
+        if (axis < 0) return false;  // starts inside
+        if (enter < result.m_closestHitFraction) {
+            btVector3 normal(0.0f, 0.0f, 0.0f);
+            normal[axis] = side;
+            btCollisionWorld::LocalRayResult hit(&object, nullptr, object.getWorldTransform().getBasis() * normal, enter);
+            result.addSingleResult(hit, true);
+        }
+        return true;
+    }
+
+    btVector3 from, to;
+    RayFilter result;
 };
 
 struct SweepFilter final : btCollisionWorld::ClosestConvexResultCallback {
@@ -278,6 +349,9 @@ struct PhysicsWorld::Impl {
         configuration.setConvexConvexMultipointIterations();
         configuration.setPlaneConvexMultipointIterations();
         dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // Only moving objects need their bounds refreshed each step; a static collider that
+        // game code moves gets its bounds refreshed where the move is noticed (beforeStep).
+        dynamics.setForceUpdateAllAabbs(false);
     }
     ~Impl();
 
@@ -296,6 +370,9 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::uint64_t, Entry*> bySerial;   // placed entries only
     std::vector<ColliderEntry*> pending;
     std::vector<Pair> touching;  // the pairs touching after the last step, sorted
+    // Reused every step, so lasting contacts allocate nothing.
+    std::vector<Pair> touchingNow;
+    std::vector<std::pair<Pair, Event>> events;
 
     // Membership ----------------------------------------------------------------------
     void addBody(RigidBody& rb);
@@ -694,7 +771,8 @@ void PhysicsWorld::Impl::afterStep() {
 }
 
 void PhysicsWorld::Impl::dispatchContacts() {
-    std::vector<Pair> now;
+    std::vector<Pair>& now = touchingNow;
+    now.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -712,13 +790,13 @@ void PhysicsWorld::Impl::dispatchContacts() {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
-    std::vector<std::pair<Pair, Event>> events;
+    events.clear();
     for (const Pair& p : touching)
         if (p.trigger && !std::binary_search(now.begin(), now.end(), p)) events.emplace_back(p, Event::TriggerExit);
     for (const Pair& p : now)
         if (!std::binary_search(touching.begin(), touching.end(), p))
             events.emplace_back(p, p.trigger ? Event::TriggerEnter : Event::CollisionEnter);
-    touching = std::move(now);
+    std::swap(touching, now);
 
     // Callbacks may activate, create or destroy anything: each delivery looks its entries up
     // again, and entries that left the world meanwhile get nothing more.
@@ -851,8 +929,9 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     btVector3 from, to;
     float distance = 0.0f;
     if (!impl_->queryEnds(origin, direction, maxDistance, from, to, distance)) return false;
-    RayFilter callback(from, to, ignore);
-    impl_->dynamics.rayTest(from, to, callback);
+    ClosestRay ray(from, to, ignore);
+    impl_->broadphase.rayTest(from, to, ray);
+    const RayFilter& callback = ray.result;
     if (!callback.hasHit()) return false;
     hit.point = toGlm(callback.m_hitPointWorld);
     hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));

@@ -24,11 +24,19 @@ constexpr int busyTimeoutMs = 200;
 std::uint64_t frameNumber = 0;  // 0 until a frame loop runs: then reads look on every call
 constexpr std::string_view sqliteHeader{"SQLite format 3\0", 16};
 
-constexpr const char* createTableSql =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), "
-    "value ANY) STRICT, WITHOUT ROWID";
+// An OR chain, not IN (...): SQLite checks an IN list through a temporary B-tree built on
+// every write. Same rule, same file format: older builds read either.
+#define KERBSIDE_PREFS_COLUMNS                                                                 \
+    "(key TEXT PRIMARY KEY NOT NULL, "                                                         \
+    "type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'), value ANY) " \
+    "STRICT, WITHOUT ROWID"
+constexpr const char* createTableSql = "CREATE TABLE IF NOT EXISTS prefs" KERBSIDE_PREFS_COLUMNS;
+// Stores made before keep their rows in a table of the same shape with the faster check.
+constexpr const char* rebuildTableSql =
+    "BEGIN IMMEDIATE; CREATE TABLE prefs_rebuilt" KERBSIDE_PREFS_COLUMNS "; "
+    "INSERT INTO prefs_rebuilt SELECT key, type, value FROM prefs; DROP TABLE prefs; "
+    "ALTER TABLE prefs_rebuilt RENAME TO prefs; COMMIT";
+#undef KERBSIDE_PREFS_COLUMNS
 constexpr const char* upsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -324,6 +332,10 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file, s
     rc = sqlite3_exec(db_, walMode_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr,
                       nullptr, nullptr);
     if (rc == SQLITE_OK && names.empty()) rc = sqlite3_exec(db_, createTableSql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !names.empty() && checksWithInList()) {
+        rc = sqlite3_exec(db_, rebuildTableSql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) {
         reason = errorText(db_, rc);
         return OpenResult::Unusable;
@@ -342,6 +354,17 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file, s
         return OpenResult::Unusable;
     }
     return OpenResult::Ok;
+}
+
+bool PrefsStore::checksWithInList() const {
+    sqlite3_stmt* query = nullptr;
+    bool inList = false;
+    if (sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_schema WHERE name = 'prefs'", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+        if (const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(query, 0)))
+            inList = std::string_view(sql).find(" IN (") != std::string_view::npos;
+    sqlite3_finalize(query);
+    return inList;
 }
 
 PrefsStore::OpenResult PrefsStore::loadRows(ValueMap& into, std::string& reason) const {
@@ -458,8 +481,12 @@ bool PrefsStore::setString(std::string_view key, std::string_view value) { retur
 
 template <class T>
 bool PrefsStore::setValue(std::string_view key, T value) {
-    refreshIfChanged(true);  // the unchanged-write skip below must not trust a stale copy
     auto it = values_.find(key);
+    if (it != values_.end() && sameValue(it->second, value)) {
+        // Skipping the write must not trust a copy another writer has changed.
+        refreshIfChanged(true);
+        it = values_.find(key);
+    }
     if (it != values_.end() && sameValue(it->second, value)) {
         // Already stored: no I/O, unless this very value is still waiting for the file.
         if (allSaved() || (!pendingClear_ && pending_.find(key) == pending_.end())) return true;

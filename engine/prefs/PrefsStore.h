@@ -143,6 +143,8 @@ private:
     /// look; `always` looks even when this frame has looked already.
     void refreshIfChanged(bool always) const;
     OpenResult loadRows(ValueMap& into, std::string& reason) const;
+    /// True for a table made by earlier builds, whose type check is an IN list.
+    bool checksWithInList() const;
     void closeDb();
     template <class T>
     bool setValue(std::string_view key, T value);

@@ -307,6 +307,28 @@ TEST(PrefsFile, AWalThatIsNotAWalIsSetAsideAndSaid) {
     EXPECT_TRUE(log.contains("moved it to " + aside[0].string()));
 }
 
+// A store written by an earlier build (its type check an IN list) opens with every value, and
+// its table is rebuilt with the faster check in the same format.
+TEST(PrefsFile, AStoreOfTheEarlierSchemaKeepsEveryValue) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    rawExec(file,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN ('int', 'float', "
+            "'string')), value ANY) STRICT, WITHOUT ROWID;"
+            "INSERT INTO prefs VALUES('GameScore', 'int', 1500), ('Sensitivity', 'float', 0.5), "
+            "('ControlMode', 'string', 'Buttons');");
+    {
+        PrefsStore store(file);
+        EXPECT_EQ(store.getInt("GameScore"), 1500);
+        EXPECT_EQ(store.getFloat("Sensitivity"), 0.5f);
+        EXPECT_EQ(store.getString("ControlMode"), "Buttons");
+        EXPECT_TRUE(store.setInt("Diamonds", 3));
+    }
+    EXPECT_EQ(rawCount(file, "SELECT count(*) FROM sqlite_schema WHERE sql LIKE '% IN (%'"), 0);
+    EXPECT_EQ(rawCount(file, "SELECT count(*) FROM prefs"), 4);
+    EXPECT_EQ(PrefsStore(file).getInt("Diamonds"), 3);
+}
+
 struct DamageCase {
     const char* name;
     void (*make)(const fs::path& file);
