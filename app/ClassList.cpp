@@ -8,7 +8,9 @@
 #include "game/flow/FlowClasses.h"
 #include "game/level/LevelClasses.h"
 #include "game/menus/MenuClasses.h"
+#include "game/services/ServicesClasses.h"
 #include "game/vehicle/VehicleClasses.h"
+#include "game/world/WorldClasses.h"
 
 namespace app {
 
@@ -22,6 +24,8 @@ void registerAllClasses() {
     game::registerContactsClasses();
     game::registerFlowClasses();
     game::registerMenuClasses();
+    game::registerServicesClasses();
+    game::registerWorldClasses();
 }
 
 }  // namespace app

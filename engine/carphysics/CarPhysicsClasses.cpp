@@ -7,6 +7,7 @@
 #include "engine/carphysics/CarSteeringWheel.h"
 #include "engine/carphysics/CarSelection.h"
 #include "engine/carphysics/CarWheel.h"
+#include "engine/carphysics/ColorPicker.h"
 #include "engine/carphysics/WheelCatalogue.h"
 #include "engine/reflect/ClassRegistry.h"
 
@@ -22,6 +23,7 @@ void registerCarPhysicsClasses() {
     registry.add<CarSteeringWheel>("CarSteeringWheel");
     registry.add<CarMobileControls>("CarMobileControls");
     registry.add<CarFeedback>("CarFeedback");
+    registry.add<ColorPicker>("ColorPicker");
 }
 
 }  // namespace engine

@@ -111,8 +111,12 @@ void apply(const Event& e) {
 void sync() {
     State& s = state();
     const std::uint64_t now = World::current().frameCount();
-    if (now < s.frame) {  // another world started counting from 0: nothing carries over
+    if (now < s.frame) {
+        // Another world started counting from 0: no key or touch event carries over. The axes
+        // are levels, which hold until changed: what was set for the new world stays.
+        const auto axes = s.axes;
         Input::reset();
+        s.axes = axes;
         s.frame = now;
         return;
     }

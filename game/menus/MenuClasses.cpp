@@ -1,6 +1,7 @@
 #include "game/menus/MenuClasses.h"
 
 #include "engine/reflect/ClassRegistry.h"
+#include "game/menus/CustomeVehicle.h"
 #include "game/menus/GameCompleteScript.h"
 #include "game/menus/GameStartScript.h"
 #include "game/menus/LevelSelectionScript.h"
@@ -19,6 +20,7 @@ void registerMenuClasses() {
     registry.add<MediationAdsManager>("MediationAdsManager");
     registry.add<NetworkAdsManager>("NetworkAdsManager");
     registry.add<MainMenu>("MainMenu");
+    registry.add<CustomeVehicle>("CustomeVehicle");
     registry.add<MainMenuScript>("MainMenuScript");
     registry.add<GameStartScript>("GameStartScript");
     registry.add<GameCompleteScript>("GameCompleteScript");

@@ -334,10 +334,12 @@ def label(name, text, pos, size=(400, 80), anchor=(0.5, 0.5), font=48):
         {"path": "", "component": "Text", "fields": {"text": text, "fontSize": font}}])
 
 
-def call(method, target="GameController", component="GameController", arg=None):
+def call(method, target="GameController", component="GameController", arg=None, dynamic=False):
     b = {"target": target, "component": component, "method": method}
     if arg is not None:
         b["arg"] = arg
+    if dynamic:
+        b["dynamic"] = True
     return b
 
 
@@ -562,9 +564,168 @@ def scene():
     return {"objects": objects}
 
 
+# --- Tuning, navigation and scenery -----------------------------------------------------------
+# The tuning panel (opened by the TUNE control, or the T key), an arrow at the screen border for
+# each mode volume, the minimap camera over the car, and the animated scenery.
+
+def slider(name, pos, low, high, value, calls, whole=False, width=520):
+    return obj(name, [rect(pos, (width, 60)), {"type": "Image", "fields": {"color": [0.3, 0.35, 0.45, 1]}},
+                      {"type": "Slider", "fields": {"minValue": low, "maxValue": high, "wholeNumbers": whole,
+                                                    "value": value, "onValueChanged": calls}}])
+
+
+def toggle(name, pos, on, calls):
+    return obj(name, [rect(pos, (240, 70)), {"type": "Image", "fields": {"color": [0.25, 0.5, 0.3, 1]}},
+                      {"type": "Toggle", "fields": {"isOn": on, "onValueChanged": calls}}],
+               [label("Caption", name.upper(), (0, 0), size=(240, 70), font=32)])
+
+
+TUNER = "Tuning"
+TUNING = "Canvas/TuningPanel"
+
+
+def tune(method, arg=None):
+    return call(method, target=TUNER, component="CustomizerPanel", arg=arg)
+
+
+def tuned_slider(name, caption, pos, low, high, value, method, whole=False):
+    """A slider with its caption, handing itself to one tuning operation."""
+    return [label(name + "Caption", caption, (pos[0] - 420, pos[1]), size=(300, 60), font=32),
+            slider(name, pos, low, high, value, [tune(method, f"{TUNING}/{name}")], whole)]
+
+
+def tuning_panel():
+    children = [label("Title", "TUNING", (0, 440), size=(800, 100), font=64)]
+    rows = [("FrontCamber", "FRONT CAMBER", -10, 10, 0, "SetFrontCambersBySlider", False),
+            ("RearCamber", "REAR CAMBER", -10, 10, 0, "SetRearCambersBySlider", False),
+            ("FrontSuspension", "FRONT TRAVEL", 0, 0.5, 0.2, "SetFrontSuspensionDistancesBySlider", False),
+            ("RearSuspension", "REAR TRAVEL", 0, 0.5, 0.2, "SetRearSuspensionDistancesBySlider", False),
+            ("FrontHeight", "FRONT HEIGHT", 0, 1, 0.5, "SetFrontSuspensionTargetsBySlider", False),
+            ("RearHeight", "REAR HEIGHT", 0, 1, 0.5, "SetRearSuspensionTargetsBySlider", False),
+            ("Springs", "SPRINGS", 5000, 110000, 35000, "SetFrontSuspensionsSpringForceBySlider", False),
+            ("Dampers", "DAMPERS", 500, 12000, 3500, "SetFrontSuspensionsSpringDamperBySlider", False),
+            ("GearShift", "GEAR SHIFT", 0.3, 1, 0.85, "SetGearShiftingThresholdBySlider", False),
+            ("Clutch", "CLUTCH", 0, 1, 0.3, "SetClutchThresholdBySlider", False),
+            ("Wheels", "WHEELS", 0, 2, 0, "ChangeWheelsBySlider", True),
+            ("SteeringHelp", "STEER HELP", 0, 1, 0.1, "SetSHStrength", False)]
+    for n, (name, caption, low, high, value, method, whole) in enumerate(rows):
+        children += tuned_slider(name, caption, (-200, 330 - n * 62), low, high, value, method, whole)
+    # Both ends of the car share one spring and one damper slider.
+    children[-1 - 2 * 5]["components"][2]["fields"]["onValueChanged"].append(tune("SetRearSuspensionsSpringForceBySlider", f"{TUNING}/Springs"))
+    children[-1 - 2 * 4]["components"][2]["fields"]["onValueChanged"].append(tune("SetRearSuspensionsSpringDamperBySlider", f"{TUNING}/Dampers"))
+    switches = [("Nos", "SetNOSByToggle", True), ("Turbo", "SetTurboByToggle", False), ("Abs", "SetABS", True),
+                ("Esp", "SetESP", False), ("Tcs", "SetTCS", True), ("Flame", "SetExhaustFlameByToggle", False),
+                ("Limiter", "SetRevLimiterByToggle", True), ("Counter", "SetCounterSteeringByToggle", True),
+                ("Automatic", "SetTransmission", True), ("SmokeView", "TogglePreviewSmokeByToggle", False)]
+    for n, (name, method, on) in enumerate(switches):
+        children.append(toggle(name, (380 + (n % 2) * 260, 330 - (n // 2) * 90), on, [tune(method, f"{TUNING}/{name}")]))
+    children.append(obj("Drivetrain", [rect((510, -140), (500, 70)), {"type": "Image"},
+                                       {"type": "Dropdown", "fields": {"options": ["FWD", "RWD", "AWD"], "value": 1,
+                                                                        "onValueChanged": [tune("SetDriveTrainModeByDropdown", f"{TUNING}/Drivetrain")]}}]))
+    children.append(obj("MaximumSpeed", [rect((510, -230), (500, 70)), {"type": "Image"},
+                                         {"type": "InputField", "fields": {"text": "200",
+                                                                           "onEndEdit": [tune("SetMaximumSpeedByInputField", f"{TUNING}/MaximumSpeed")]}}]))
+    # The tyre smoke colour: four channel sliders on the car package's colour picker.
+    picker = f"{TUNING}/SmokeColor"
+    channels = [slider(ch, (0, 60 - n * 40), 0, 1, 1, [call(f"set{ch}", target=picker, component="ColorPicker", dynamic=True),
+                                                        tune("SetSmokeColorByColorPicker", picker)], width=400)
+                for n, ch in enumerate(["Red", "Green", "Blue", "Alpha"])]
+    children.append(obj("SmokeColor", [rect((510, -380), (400, 160)), {"type": "ColorPicker"}], channels))
+    buttons = [("Save", "SAVE", [tune("SaveStats")]), ("Load", "LOAD", [tune("LoadStats")]),
+               ("Reset", "RESET", [tune("ResetStats")]), ("Repair", "REPAIR", [tune("RepairCar")]),
+               ("Close", "CLOSE", [tune("SetCustomizationMode", False), set_active(TUNING, False)])]
+    for n, (name, caption, clicks) in enumerate(buttons):
+        children.append(button(name, caption, (-560 + n * 280, -470), clicks, size=(250, 90)))
+    return panel("TuningPanel", children, size=(2200, 1100))
+
+
+def tune_button():
+    b = button("Tune", "TUNE", (220, 400), [tune("OpenMenu", TUNING), tune("SetCustomizationMode", True)],
+               anchor=(0, 0))
+    b["components"] = [{"type": "RunButton", "fields": {"keyPress": "T"}}]
+    return b
+
+
+def arrows():
+    """One arrow per mode volume, placed in screen pixels from the bottom-left corner."""
+    return obj("Arrows", children=[
+        obj(f"{name}Arrow", [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                                                                  "sizeDelta": [90, 90]}},
+                              {"type": "Image", "fields": {"color": [1, 0.85, 0.1, 1], "raycastTarget": False}}],
+            active=False) for name, _, _, _ in MODE_VOLUMES])
+
+
+def with_indicators(volumes):
+    for v in volumes["children"]:
+        v["components"] = [{"type": "Indicator", "fields": {"arrow": f"Canvas/Arrows/{v['name']}Arrow"}}]
+    return volumes
+
+
+def minimap(plane="Ground"):
+    """The top-down map camera and its follower; the levels use it as well."""
+    return [obj("MiniMapCamera", [{"type": "Camera", "fields": {"fieldOfView": 50}}], position=[0, 25, -130],
+                rotation=[90, 0, 0]),
+            obj("MiniMap", [{"type": "MiniMap", "fields": {"mapPlane": plane, "miniMapCamera": "MiniMapCamera"}}])]
+
+
+def wheel_catalogue():
+    rims = [obj(f"Rim{n}", [box([0.2, 0.68, 0.68])], active=False) for n in range(3)]
+    return obj("WheelCatalogue", [{"type": "WheelCatalogue", "fields": {"wheels": [f"WheelCatalogue/Rim{n}" for n in range(3)]}}],
+               rims)
+
+
+def prop(name, position, size, script, material=None, **fields):
+    components = [box(size, [0, size[1] / 2, 0])]
+    if material:
+        components.append({"type": "MeshRenderer", "fields": {"materials": [material]}})
+    components.append({"type": script, "fields": fields} if fields else {"type": script})
+    return obj(name, components, position=position)
+
+
+def scenery():
+    """Props on the building roofs and in the stunt park, out of the car's way."""
+    roof = 12 + 7 * 4 + 1  # above the tallest block
+    props = obj("Scenery", children=[
+        prop("Windmill", [-120, roof, -120], [1, 8, 1], "Rotate", speed=[0, 0, 45]),
+        prop("Billboard", [120, roof, 120], [8, 4, 0.5], "Rotate", speed=[0, 30, 0]),
+        prop("SwingSign", [-40, roof, 40], [6, 2, 0.5], "Rotate1"),
+        prop("Wheel", [40, roof, -40], [0.5, 6, 6], "Rotate2"),
+        prop("Flag", [120, roof, -120], [3, 2, 0.2], "RotateSample1"),
+        prop("NeonSign", [-120, roof, 120], [6, 3, 0.3], "SetScrollSpeed", "NeonSign", speed=0.5),
+        prop("BoostStrip", [0, 0.02, 240], [6, 0.02, 10], "boosScroolUv", "BoostStrip", rend="BoostStrip", scrollSpeed=1.5),
+        prop("CurveStrip", [0, 0.02, 290], [16, 0.02, 3], "CurveScrool", "CurveStrip", rend="CurveStrip"),
+        obj("DriftSmoke", [{"type": "CarSmoke", "fields": {"smoke": ["Scenery/DriftSmoke/Left", "Scenery/DriftSmoke/Right"]}}],
+            [obj("Left", [{"type": "ParticleSystem", "fields": {"playOnAwake": False}}]),
+             obj("Right", [{"type": "ParticleSystem", "fields": {"playOnAwake": False}}])]),
+        obj("Fountain", [box([4, 3, 4], [0, 1.5, 0])], position=[-200, 0, -200], active=False),
+        obj("FountainSpawner", [{"type": "environmentScript", "fields": {"env": "Scenery/Fountain"}}]),
+    ])
+    return props
+
+
+def with_world(scene_data):
+    """Adds the tuning panel, the arrows, the minimap and the scenery to the city."""
+    objects = scene_data["objects"]
+    for o in objects:
+        if o["name"] == "Canvas":
+            o["children"] += [tuning_panel(), arrows()]
+            hud = next(c for c in o["children"] if c["name"] == "HUD")
+            hud["children"].append(tune_button())
+        elif o["name"] == "All_Check_Point":
+            with_indicators(o)
+        elif o["name"] == "Water":
+            o["components"] += [{"type": "MeshRenderer", "fields": {"materials": ["Water"]}}, {"type": "WaterMove"}]
+    objects += [obj(TUNER, [{"type": "CustomizerPanel", "fields": {
+                    "frontCamber": f"{TUNING}/FrontCamber", "rearCamber": f"{TUNING}/RearCamber",
+                    "frontSuspensionDistances": f"{TUNING}/FrontSuspension",
+                    "rearSuspensionDistances": f"{TUNING}/RearSuspension"}}]),
+                wheel_catalogue(), *minimap(), scenery()]
+    return scene_data
+
+
 def main():
     out = SCENES / "City.json"
-    out.write_text(json.dumps(scene(), indent=1) + "\n")
+    out.write_text(json.dumps(with_world(scene()), indent=1) + "\n")
     print(f"wrote {out}")
 
 

@@ -697,6 +697,9 @@ def scene():
         canvas(),
         gameplay(),
         obj("AdsManagers", [{"type": "MediationAdsManager"}, {"type": "NetworkAdsManager"}]),
+        # The minimap camera over the car; the courses' road level is the map's plane.
+        obj("MapPlane"),
+        *city.minimap("MapPlane"),
     ]
     lines = {"levels": [{"level": c.number, "line": c.line} for c in courses]}
     return {"objects": objects}, lines

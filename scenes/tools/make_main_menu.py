@@ -371,9 +371,50 @@ def scene():
     return {"objects": objects}
 
 
+# --- Camber and game services ----------------------------------------------------------------
+# The camber slider on the customisation view previews the angle on the shown car's wheels and
+# stores it per car; the main menu carries the leaderboard and achievements buttons of the
+# game-services wrapper, which this scene creates once for the whole run.
+WHEELS = ["FrontLeft", "FrontRight", "RearLeft", "RearRight"]
+CAMBER = "Canvas/SelectVehicle/CustomizeVehicle/Camber"
+
+
+def camber_slider():
+    fields = {"minValue": -10, "maxValue": 10, "value": 0, "interactable": True,
+              "onValueChanged": [city_call("SetFrontCambers", target=CAMBER, component="CustomeVehicle", arg=f"{CAMBER}/Slider")]}
+    return obj("Camber", [rect((0, -80), (900, 90)), {"type": "CustomeVehicle", "fields": {"frontCamber": f"{CAMBER}/Slider"}}], [
+        label("Caption", "CAMBER", (-600, 0), size=(300, 90)),
+        image("Slider", (0, 0), (700, 40), (0.3, 0.3, 0.3, 1), extra=[{"type": "Slider", "fields": fields}])])
+
+
+def services_call(method):
+    return city_call(method, target="GameServices", component="GameServicesCenter")
+
+
+def with_world(scene_data):
+    for o in scene_data["objects"]:
+        if o["name"] == "Turntable":
+            cars = next(c for c in o["children"] if c["name"] == "Cars")
+            for n, car in enumerate(cars["children"]):
+                car["components"].append({"type": "CustomWheels", "fields": {
+                    "wheels": [f"Turntable/Cars/Car{n}/Wheels/{w}" for w in WHEELS]}})
+        elif o["name"] == "Canvas":
+            for c in o["children"]:
+                if c["name"] == "MainMenuPanel":
+                    c["children"] += [
+                        button("Leaderboard", "LEADERBOARD", (-270, -490), [services_call("ShowLeaderBoard_UI")]),
+                        button("Achievements", "ACHIEVEMENTS", (270, -490), [services_call("ShowAchievement_UI")])]
+                elif c["name"] == "SelectVehicle":
+                    customize = next(x for x in c["children"] if x["name"] == "CustomizeVehicle")
+                    customize["children"].append(camber_slider())
+    scene_data["objects"].append(
+        obj("GameServices", [{"type": "GameServicesCenter", "fields": {"leaderboadrId": "kerbside_top_drivers"}}]))
+    return scene_data
+
+
 def main():
     out = SCENES / "MainMenu.json"
-    out.write_text(json.dumps(scene(), indent=1) + "\n")
+    out.write_text(json.dumps(with_world(scene()), indent=1) + "\n")
     print(f"wrote {out}")
 
 

@@ -166,6 +166,22 @@ TEST_F(InputTest, AxesHoldTheirValueWithinTheirRange) {
     }
 }
 
+TEST(InputWorldsTest, ANewWorldDropsKeyEventsButKeepsTheAxesSetForIt) {
+    Input::reset();
+    {
+        World first;
+        for (int i = 0; i < 5; ++i) first.frame(0.02f);
+        Input::pressKey(KeyCode::Space);
+        EXPECT_FALSE(Input::getKey(KeyCode::Space));
+    }
+    World second;
+    Input::setAxis(DriveAxis::Throttle, 1.0f);
+    second.frame(0.02f);
+    EXPECT_FALSE(Input::getKey(KeyCode::Space)) << "the old world's press does not carry over";
+    EXPECT_EQ(Input::axis(DriveAxis::Throttle), 1.0f) << "the level set for the new world holds";
+    Input::reset();
+}
+
 TEST(KeyCodeTest, KeysAreWrittenByNameInData) {
     struct NoRefs final : RefContext {
         GameObject* resolve(std::string_view, std::string&) const override { return nullptr; }

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/menus/MainMenu.h"
+#include "game/state/Keys.h"
 
 namespace menu_test {
 
@@ -34,6 +35,9 @@ MenuGame::MenuGame(const BeforeStart& beforeStart, std::optional<std::filesystem
     if (dataDir) options.dataDir = dataDir->string();
     options.scene = scene;
     runtime_ = std::make_unique<app::GameRuntime>(options);
+    // The menu signs in to the game service as it opens; these games have had their one-time
+    // welcome bonus, so the balances they check are the garage's own.
+    runtime_->store().setInt(game::keys::welcomeReward, 1);
     if (beforeStart) beforeStart(*runtime_);
     loaded_ = runtime_->start();
 }
