@@ -2,7 +2,8 @@
 // A control held down rather than clicked: its press runs onPointerDown and its release
 // onPointerUp, so a held button (a brake pedal's lights, a nitro) can switch something on for
 // as long as the finger stays. A pointer that went down on it is released wherever it comes
-// up, so every reported press gets its release. A tap is a press and a release at once.
+// up, even while the control is hidden, so every reported press gets its release. A tap is a
+// press and a release at once.
 #include <vector>
 
 #include "engine/ui/Binding.h"
@@ -27,9 +28,6 @@ public:
     bool tap(glm::vec2 screenPoint, const UiRect& rect) override;
     void pointerDown(glm::vec2, const UiRect&) override { press(); }
     void pointerUp(glm::vec2, const UiRect&, bool) override { release(); }
-    /// A control that goes away while held is let go without its release calls, as a finger
-    /// lifted off a hidden control reaches nothing.
-    void onDisable() override { held_ = false; }
 
 private:
     bool held_ = false;

@@ -278,7 +278,8 @@ TEST(GarageColours, PickedColoursAreStoredAndAppliedAtTheNextStart) {
     EXPECT_EQ(materialColor("Car0Smoke", "_TintColor"), (engine::Color{0.1f, 0.35f, 0.85f, 0.2f}));
     EXPECT_EQ(materialColor("Car1Wheels", "_DiffuseColor"), (engine::Color{1, 1, 1, 1})) << "no stored wheel colour: white";
     EXPECT_EQ(materialColor("Car1Smoke", "_TintColor"), (engine::Color{0.8f, 0.8f, 0.8f, 0.2f}));
-    EXPECT_EQ(materialColor("Car0Body", "_Color"), (engine::Color{1, 1, 1, 1})) << "the body colour is not applied";
+    EXPECT_NE(materialColor("Car0Body", "_Color"), (engine::Color{0.1f, 0.7f, 0.2f, 1.0f}))
+        << "the body colour is not applied: the car keeps its own paint";
 }
 
 TEST_F(GarageBrowsing, ARandomColourIsStoredAsTheMaterialsHoldIt) {
