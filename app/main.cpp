@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--automation", options.automation, "Serve JSON-RPC requests on stdin, one per line (with --headless)");
     cli.add_option("--scene", options.scene, "Scene to start in (default: build index 0)");
     cli.add_option("--seconds", options.seconds, "Game-loop seconds to run headless, then quit")
-        ->check(CLI::Validator([](const std::string& v) { return std::strtod(v.c_str(), nullptr) < 0 ? "must not be negative" : ""; }, "S>=0"));
+        ->check(
+            CLI::Validator([](const std::string& v) { return std::strtod(v.c_str(), nullptr) < 0 ? "must not be negative" : ""; }, "S>=0"));
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
     cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
         ->check(CLI::Range(0.001f, 0.25f))

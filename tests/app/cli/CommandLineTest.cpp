@@ -113,8 +113,8 @@ TEST_F(CommandLine, PrefsOptionsMayFollowTheSubcommand) {
 
 TEST_F(CommandLine, MissingDataSaysNotFoundWithThePathAndFails) {
     const TempDir root;
-    Finished run = runIn(elsewhere.path(), {KERBSIDE_EXECUTABLE, "--headless", "--seconds", "0", "--root", root.path().string(), "--data-dir",
-                                       dataDir.path().string()});
+    Finished run = runIn(elsewhere.path(), {KERBSIDE_EXECUTABLE, "--headless", "--seconds", "0", "--root", root.path().string(),
+                                            "--data-dir", dataDir.path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("error: " + (root / "scenes").string() + ": scene folder not found"), std::string::npos) << run.err;
 
@@ -128,13 +128,14 @@ TEST_F(CommandLine, MissingDataSaysNotFoundWithThePathAndFails) {
 
 TEST_F(CommandLine, AnInstalledBuildFindsItsDataFromAnyFolder) {
     const TempDir prefix;
-    const Finished install = runIn(elsewhere.path(), {KERBSIDE_CMAKE, "--install", KERBSIDE_BINARY_DIR, "--prefix", prefix.path().string()});
+    const Finished install =
+        runIn(elsewhere.path(), {KERBSIDE_CMAKE, "--install", KERBSIDE_BINARY_DIR, "--prefix", prefix.path().string()});
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
     ASSERT_TRUE(fs::exists(prefix / "share/kerbside/scenes/build.json"));
     ASSERT_TRUE(fs::exists(prefix / "share/kerbside/settings"));
 
     const Finished run = runIn(elsewhere.path(), {(prefix / "bin/kerbside").string(), "--headless", "--scene", "PhysicsTest", "--seconds",
-                                             "0.05", "--data-dir", dataDir.path().string()});
+                                                  "0.05", "--data-dir", dataDir.path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("stopped after"), std::string::npos) << run.out;
 }
