@@ -63,8 +63,9 @@ protected:
 // "A, B, C": the scenes of the source tree's build list, as the executable names them.
 std::string buildScenes() {
     std::ifstream in(fs::path(KERBSIDE_SOURCE_DIR) / "scenes/build.json");
+    const nlohmann::json list = nlohmann::json::parse(in);
     std::string names;
-    for (const auto& name : nlohmann::json::parse(in).at("scenes")) names += (names.empty() ? "" : ", ") + name.get<std::string>();
+    for (const auto& name : list.at("scenes")) names += (names.empty() ? "" : ", ") + name.get<std::string>();
     return names;
 }
 
