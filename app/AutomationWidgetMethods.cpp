@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -45,6 +46,10 @@ void AutomationDriver::addWidgetAndInputMethods() {
         }
         if (auto* s = o.getComponent<Selectable>()) result["interactable"] = s->interactable;
         if (o.getComponent<Button>()) type("Button", true);
+        if (auto* trigger = o.getComponent<EventTrigger>()) {
+            type("EventTrigger", true);
+            result["held"] = trigger->held();
+        }
         if (auto* toggle = o.getComponent<Toggle>()) {
             type("Toggle", true);
             result["isOn"] = toggle->isOn();
@@ -76,6 +81,14 @@ void AutomationDriver::addWidgetAndInputMethods() {
         }
         throw RpcError{gameError, "'" + stringParam(p, "path") + "' has no button or toggle"};
     });
+
+    // A held control: the finger goes down on it, and later lifts.
+    auto heldControl = [this](const Json& p) -> EventTrigger& {
+        if (auto* trigger = objectAt(p).getComponent<EventTrigger>()) return *trigger;
+        throw RpcError{gameError, "'" + stringParam(p, "path") + "' has no control to hold"};
+    };
+    add("widget.press", [heldControl](const Json& p) { return Json{{"pressed", heldControl(p).press()}}; });
+    add("widget.release", [heldControl](const Json& p) { return Json{{"released", heldControl(p).release()}}; });
 
     add("widget.set", [this](const Json& p) {
         GameObject& o = objectAt(p);

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "game/contacts/ContactsClasses.h"
+#include "game/flow/FlowClasses.h"
 #include "game/level/LevelClasses.h"
 #include "game/menus/MenuClasses.h"
 #include "game/vehicle/VehicleClasses.h"
@@ -19,6 +20,7 @@ void registerAllClasses() {
     game::registerVehicleClasses();
     game::registerLevelClasses();
     game::registerContactsClasses();
+    game::registerFlowClasses();
     game::registerMenuClasses();
 }
 

@@ -5,6 +5,7 @@
 #include "app/ClassList.h"
 #include "engine/core/Log.h"
 #include "engine/application/Application.h"
+#include "engine/application/SystemOpener.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
@@ -35,6 +36,8 @@ GameRuntime::GameRuntime(const Options& options)
     world_.addSystem(storeSync_);
     registerAllClasses();
     engine::Random::seed(options_.seed);
+    // With a window, addresses go to the desktop's opener; headless they are only recorded.
+    if (!options_.headless) engine::Application::setUrlOpener(engine::openWithSystemOpener);
 }
 
 GameRuntime::~GameRuntime() {

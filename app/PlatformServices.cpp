@@ -1,5 +1,6 @@
 #include "app/PlatformServices.h"
 
+#include "engine/application/Application.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -8,6 +9,8 @@ PlatformServices::PlatformServices(engine::World& world, const std::filesystem::
                                    const std::string& databasePath)
     : world_(world), settings_(engine::BuildSettings::load(settingsFile)), gameServices_(databasePath) {
     engine::BuildSettings::install(&settings_);
+    // The store knows the game by the identifier of the build settings.
+    if (!settings_.applicationId.empty()) engine::Application::setIdentifier(settings_.applicationId);
     world_.addSystem(*this);
 }
 

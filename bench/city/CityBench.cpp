@@ -4,52 +4,30 @@
 // none).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "CountingAllocator.h"
-#include "app/GameRuntime.h"
+#include "SceneFrames.h"
 #include "engine/carphysics/CarController.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/vehicle/VehicleManagerScript.h"
 
 namespace {
 
 void BM_CityFrame(benchmark::State& state) {
-    engine::Log::setStderrEnabled(false);
-
-    app::Options options;
-    options.headless = true;
-    options.memoryStore = true;
-    options.scene = "City";
-    app::GameRuntime game(options);
-    if (!game.start()) {
-        state.SkipWithError("the City scene did not load");
-        return;
-    }
+    const auto game = bench::startScene(state, "City");
+    if (!game) return;
     engine::GameObject* car = game::VehicleManagerScript::SelectedCar.get();
     auto* controller = car ? car->getComponent<engine::CarController>() : nullptr;
     if (!controller) {
         state.SkipWithError("no car drives in the city");
         return;
     }
-    game.place(*car, {0.0f, 0.6f, 330.0f}, engine::Transform::quatFromEuler({0.0f, 90.0f, 0.0f}));
+    game->place(*car, {0.0f, 0.6f, 330.0f}, engine::Transform::quatFromEuler({0.0f, 90.0f, 0.0f}));
     engine::CarInputs in;
     in.throttle = 0.6f;
     in.steer = 0.35f;
     controller->setInputs(in);
-    game.run(10.0);  // up to speed on its circle: the steady state
-
-    const std::uint64_t before = bench::allocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        game.step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    game->run(10.0);  // up to speed on its circle: the steady state
+    bench::stepFrames(state, *game);
     state.counters["km/h"] = controller->speed();
-    engine::Log::setStderrEnabled(true);
 }
 
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond);

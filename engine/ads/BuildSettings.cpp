@@ -70,6 +70,8 @@ BuildSettings BuildSettings::load(const std::filesystem::path& file) {
     Reader read(root, file.string());
     read.text("/applicationId", settings.applicationId);
     read.text("/privacyPolicyUrl", settings.privacyPolicyUrl);
+    read.text("/storeLinks/gamePagePrefix", settings.storeLinks.gamePagePrefix);
+    read.text("/storeLinks/moreGames", settings.storeLinks.moreGames);
     read.text("/adNetwork/applicationId", settings.adNetwork.applicationId);
     read.text("/adNetwork/interstitialAdUnitId", settings.adNetwork.interstitialAdUnitId);
     read.text("/adNetwork/rewardedVideoAdUnitId", settings.adNetwork.rewardedVideoAdUnitId);

@@ -22,8 +22,16 @@ struct BuildSettings {
         std::string firstSignInAchievementId;
     };
 
+    /// The platform store's links: the game's own page is gamePagePrefix followed by the
+    /// application identifier; moreGames searches for the maker's other games.
+    struct StoreLinks {
+        std::string gamePagePrefix;
+        std::string moreGames;
+    };
+
     std::string applicationId;
     std::string privacyPolicyUrl;
+    StoreLinks storeLinks;
     AdNetwork adNetwork;
     AdMediation adMediation;
     GameServices gameServices;

@@ -1,7 +1,9 @@
 #include "engine/application/Application.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -68,6 +70,25 @@ void Application::setQualityLevel(int level) {
         Log::warning("quality level " + std::to_string(level) + " is out of range 0.." + std::to_string(maxQualityLevel) +
                      "; using " + std::to_string(clamped));
     state().qualityLevel = clamped;
+    const QualityProfile profile = qualityProfile(clamped);
+    std::ostringstream line;
+    line << "quality level " << clamped << ": shadows " << (profile.shadows ? "on" : "off") << ", antialiasing "
+         << profile.antialiasing << "x, draw distance " << profile.drawDistance << " m";
+    Log::info(line.str());
+}
+
+QualityProfile Application::qualityProfile(int level) {
+    // From the fastest to the best: shadows from level 2, more samples and a longer view with
+    // every level.
+    static constexpr std::array<QualityProfile, maxQualityLevel + 1> profiles{{
+        {false, 0, 250.0f},
+        {false, 0, 400.0f},
+        {true, 0, 550.0f},
+        {true, 2, 700.0f},
+        {true, 4, 850.0f},
+        {true, 8, 1000.0f},
+    }};
+    return profiles[static_cast<std::size_t>(std::clamp(level, 0, maxQualityLevel))];
 }
 
 void Application::quit() { state().quitRequested = true; }

@@ -15,6 +15,14 @@ enum class NetworkReachability {
     ViaLocalAreaNetwork = 2,
 };
 
+/// What a quality level asks of the renderer. The renderer reads the current level's profile
+/// each frame, so a change applies at once.
+struct QualityProfile {
+    bool shadows = false;       ///< whether objects cast shadows
+    int antialiasing = 0;       ///< multisamples per pixel: 0 (off), 2, 4 or 8
+    float drawDistance = 0.0f;  ///< metres: nothing farther is drawn
+};
+
 class Application {
 public:
     static constexpr int maxQualityLevel = 5;
@@ -22,8 +30,12 @@ public:
 
     /// The graphics quality level, 0 (fastest) to 5 (best).
     static int qualityLevel();
-    /// Sets the quality level at once, clamped to 0..5 (a clamped request is logged).
+    /// Sets the quality level at once, clamped to 0..5 (a clamped request is logged); the
+    /// level and its profile are logged.
     static void setQualityLevel(int level);
+    /// The render settings of a quality level (clamped to 0..5), and of the current one.
+    static QualityProfile qualityProfile(int level);
+    static QualityProfile qualityProfile() { return qualityProfile(qualityLevel()); }
 
     /// Asks the application to end; the executable's main loop reads quitRequested().
     static void quit();

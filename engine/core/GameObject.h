@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -96,5 +97,10 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+/// Shows or hides the object a scene reference names; a reference left empty does nothing.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
 
 }  // namespace engine

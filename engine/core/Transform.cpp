@@ -119,6 +119,12 @@ void Transform::setRotation(const glm::quat& world) {
     touch();
 }
 
+void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    setPosition(point + turn * (position() - point));
+    setRotation(turn * rotation());
+}
+
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;
     for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;

@@ -78,6 +78,9 @@ public:
     /// Turns by Euler angles in degrees about the local axes.
     void rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
     void translate(const glm::vec3& world) { setPosition(position() + world); }
+    /// Turns the pose by degrees about a world axis through a world point (an orbit): the
+    /// position swings round the point and the rotation turns with it.
+    void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
     /// A number that grows whenever this transform or one of its parents changes pose, scale or
     /// parent: systems that mirror world poses (physics) compare it instead of recomputing them.

@@ -12,7 +12,9 @@ MaterialLibrary& MaterialLibrary::instance() {
 
 std::shared_ptr<Material> MaterialLibrary::get(std::string_view name) {
     if (auto found = find(name)) return found;
-    auto made = std::make_shared<Material>(std::string(name));
+    const auto definition = definitions_.find(name);
+    auto made = definition == definitions_.end() ? std::make_shared<Material>(std::string(name))
+                                                 : std::make_shared<Material>(definition->second);
     materials_.emplace(std::string(name), made);
     return made;
 }
@@ -20,6 +22,10 @@ std::shared_ptr<Material> MaterialLibrary::get(std::string_view name) {
 std::shared_ptr<Material> MaterialLibrary::find(std::string_view name) const {
     auto it = materials_.find(name);
     return it == materials_.end() ? nullptr : it->second;
+}
+
+std::size_t MaterialLibrary::unloadUnused() {
+    return std::erase_if(materials_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 bool MaterialLibrary::loadFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
@@ -66,7 +72,10 @@ bool MaterialLibrary::loadJson(const Json& document, std::string_view source, st
         parsed.push_back(std::move(m));
     }
     if (errors.size() != faultsBefore) return false;
-    for (Material& m : parsed) *get(m.name()) = std::move(m);
+    for (Material& m : parsed) {
+        *get(m.name()) = m;
+        definitions_.insert_or_assign(m.name(), std::move(m));
+    }
     return true;
 }
 

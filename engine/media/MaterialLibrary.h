@@ -33,11 +33,21 @@ public:
     /// The same for a parsed document; source names it in the error lines.
     bool loadJson(const Json& document, std::string_view source, std::vector<std::string>& errors);
 
-    /// Forgets every material (renderers still holding one keep it, unshared from now on).
-    void clear() { materials_.clear(); }
+    /// Releases the materials nothing but the library holds any longer (what a scene left
+    /// behind once its objects are gone), tints and all: a later reference makes a fresh one,
+    /// as its materials file defines it. Returns how many were released.
+    std::size_t unloadUnused();
+
+    /// Forgets every material and definition (renderers still holding one keep it, unshared
+    /// from now on).
+    void clear() {
+        materials_.clear();
+        definitions_.clear();
+    }
 
 private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, Material, std::less<>> definitions_;  // as the materials files give them
 };
 
 }  // namespace engine

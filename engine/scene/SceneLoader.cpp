@@ -246,7 +246,7 @@ private:
                 continue;
             }
             for (const auto& [key, value] : o.items())
-                if (key != "path" && key != "component" && key != "fields" && key != "active")
+                if (key != "path" && key != "component" && key != "fields" && key != "active" && key != "enabled")
                     fault(file, at + "/" + key, "unknown key '" + key + "'");
             std::string path;
             readValue(o, "path", path, file, at);
@@ -268,6 +268,8 @@ private:
                 fault(file, at + "/component", "'" + path + "' has no component '" + type + "'");
                 continue;
             }
+            bool enabled = true;
+            if (readValue(o, "enabled", enabled, file, at)) component->setEnabled(enabled);
             if (const auto f = o.find("fields"); f != o.end()) queueFields(*component, *desc, *f, file, at + "/fields", fileRoot);
         }
     }

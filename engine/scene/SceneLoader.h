@@ -13,8 +13,9 @@
 //   ]}
 //
 // A template file holds one object in the same form; an instance may replace its name, tag,
-// active flag and pose, override fields and flags of objects inside it, and add components to
-// its root and children.
+// active flag and pose, override fields, active flags and component enabled flags of objects
+// inside it ({"path": "", "component": "CarController", "enabled": false}), and add components
+// to its root and children.
 // References are paths of names from the scene root ("Canvas/StuntPanel"); a path that
 // starts with "./" is taken from the root of the file it is written in (a template's own
 // root), so templates can point into themselves wherever they are placed.

@@ -126,6 +126,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
     auto load = std::make_shared<AsyncLoad>();
     load->name = std::string(name);
     load->buildIndex = buildIndexOf(name);
+    load->askedInFrame = world_.frameCount();
     loads_.push_back(load);
     return load;
 }
@@ -133,10 +134,11 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) { return loadSceneAsync(nameOf(buildIndex)); }
 
 void SceneManager::frameEnd(float) {
-    // Each load is built in the frame after it was asked for, then waits for activation.
+    // Each load is built at the end of the frame after the one that asked for it (asked between
+    // frames: the next frame), then waits for activation.
     for (std::size_t i = 0; i < loads_.size(); ++i) {
         const std::shared_ptr<AsyncLoad> load = loads_[i];
-        if (load->done_ || load == pendingAsync_) continue;
+        if (load->done_ || load == pendingAsync_ || world_.frameCount() <= load->askedInFrame) continue;
         if (!load->built) {
             load->built = build(load->name);
             if (!load->built) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes by name or build index. The build list (build.json in the scene folder) names the
 // scenes in order; index 0 is the start scene, and scene "X" is the file X.json.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/CurrentInstance.h"
 #include "engine/core/System.h"
+#include "engine/reflect/Codec.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -16,9 +18,10 @@ namespace engine {
 class World;
 struct Scene;
 
-/// An asynchronous load: progress rises to 0.9 while the scene is built and activation is
-/// held; once activation is allowed the scene switches at the end of a frame and the load is
-/// done (progress 1).
+/// An asynchronous load: progress is 0 until the scene is built at the end of the frame after
+/// the one that asked for it (so a loading bar sees at least one frame at 0), then 0.9 while
+/// activation is held; once activation is allowed the scene switches at the end of a frame and
+/// the load is done (progress 1).
 class AsyncLoad {
 public:
     float progress() const { return progress_; }
@@ -31,6 +34,7 @@ private:
     friend class SceneManager;
     std::string name;
     int buildIndex = -1;
+    std::uint64_t askedInFrame = 0;
     Scene* built = nullptr;
     float progress_ = 0.0f;
     bool done_ = false;
@@ -84,6 +88,25 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
     std::string pendingName_;
     std::shared_ptr<AsyncLoad> pendingAsync_;
+};
+
+/// A load handle as a field: null when there is none, else its state for tools to read. It is
+/// the engine's to set, so only null can be written (which drops the handle).
+template <>
+struct Codec<std::shared_ptr<AsyncLoad>> {
+    static const char* typeName() { return "scene load"; }
+    static bool read(const Json& j, std::shared_ptr<AsyncLoad>& out, const RefContext&, std::string& error) {
+        if (!j.is_null()) return error = "a scene load can only be cleared (null)", false;
+        out.reset();
+        return true;
+    }
+    static Json write(const std::shared_ptr<AsyncLoad>& load, const RefContext&) {
+        if (!load) return nullptr;
+        return Json{{"progress", load->progress()},
+                    {"isDone", load->isDone()},
+                    {"succeeded", load->succeeded()},
+                    {"allowSceneActivation", load->allowSceneActivation}};
+    }
 };
 
 }  // namespace engine

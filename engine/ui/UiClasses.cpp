@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@ void registerUiClasses() {
     r.add<Text>("Text");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<EventTrigger>("EventTrigger");
     r.add<ToggleGroup>("ToggleGroup");
     r.add<Toggle>("Toggle");
     r.add<Slider>("Slider");

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers "DriftScript" and installs its drift sampling and counter-steering sensitivity in
+/// Registers "DriftScript", "pointScript" and "VehicleNitro" and installs its drift sampling and counter-steering sensitivity in
 /// the car package. Safe to call more than once.
 void registerContactsClasses();
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/carphysics/CarCamera.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
+#include "game/contacts/ContactSteps.h"
+#include "game/flow/GamePlayScript.h"
 #include "game/level/GameController.h"
 #include "game/state/Balances.h"
 #include "game/state/Keys.h"
@@ -48,9 +49,6 @@ constexpr float driftAngleFactor = 0.75f;
 void show(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
-
-/// The game-over screen belongs to the numbered levels' flow; until it is there the call says so.
-void logPendingCall(std::string_view call) { engine::Log::info(std::string("DriftScript: ") + std::string(call) + " is not available yet"); }
 
 }  // namespace
 
@@ -175,15 +173,14 @@ void DriftScript::CheckPointsDispaly() {
 
 void DriftScript::GameOVER() { over = true; }
 
-void DriftScript::STOP_CAR() {
-    if (engine::GameObject* car = VehicleManagerScript::SelectedCar.get())
-        if (auto* body = car->getComponent<engine::RigidBody>()) body->setKinematic(true);
-}
+void DriftScript::STOP_CAR() { freezeSelectedCar(); }
 
 void DriftScript::GameOverCall() {
     engine::Log::info("Game OVER Called");
     if (!over) return;
-    logPendingCall("ShowGameOver");
+    // The game-over screen belongs to the in-level flow; a scene without one has none.
+    if (GamePlayScript* flow = world().findObjectOfType<GamePlayScript>()) flow->ShowGameOver();
+    else engine::Log::info("DriftScript: no in-level flow in the scene; no game-over screen");
     over = false;
 }
 
@@ -213,11 +210,7 @@ engine::Sequence DriftScript::startFlash() {
     show(PointEffect, false);
 }
 
-engine::Sequence DriftScript::changecam() {
-    if (auto* camera = world().findObjectOfType<engine::CarCamera>()) camera->setCinematicMode();
-    co_await engine::seconds(4.0f);
-    if (auto* camera = world().findObjectOfType<engine::CarCamera>()) camera->setChaseMode();
-}
+engine::Sequence DriftScript::changecam() { return cinematicShot(); }
 
 // Drift sampling -------------------------------------------------------------------------------
 

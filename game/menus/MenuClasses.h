@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers "MediationAdsManager" and "NetworkAdsManager". Safe to call more than once.
+/// Registers the advertising wrappers and the menu and scene-flow classes. Safe to call more
+/// than once.
 void registerMenuClasses();
 
 }  // namespace game

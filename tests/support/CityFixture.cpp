@@ -18,65 +18,15 @@ namespace city_test {
 
 using engine::GameObject;
 
-CityGame::CityGame(std::uint32_t seed, const BeforeStart& beforeStart, bool start) {
-    engine::ClassRegistry::instance().resetStaticFields();
-    app::Options options;
-    options.headless = true;
-    options.memoryStore = true;
-    options.seed = seed;
-    options.scene = "City";
-    // The data root comes from KERBSIDE_ROOT, which the test runner points at the source tree.
-    runtime_ = std::make_unique<app::GameRuntime>(options);
-    if (beforeStart) beforeStart(*runtime_);
-    if (start) this->start();
-}
-
-bool CityGame::start() {
-    loaded_ = runtime_->start();
-    return loaded_;
-}
-
-CityGame::~CityGame() = default;
-
-const std::vector<std::string>& CityGame::loadErrors() const { return runtime_->scenes().lastErrors(); }
-
 game::GameController& CityGame::controller() {
     auto* c = at("GameController").getComponent<game::GameController>();
     EXPECT_NE(c, nullptr);
     return *c;
 }
 
-GameObject& CityGame::car() {
-    GameObject* car = game::VehicleManagerScript::SelectedCar.get();
-    EXPECT_NE(car, nullptr) << "no car was activated";
-    return *car;
-}
-
-engine::CarController& CityGame::carController() { return *car().getComponent<engine::CarController>(); }
-
-GameObject& CityGame::at(std::string_view path) {
-    GameObject* o = world().findByPath(path);
-    EXPECT_NE(o, nullptr) << "no object at " << path;
-    return *o;
-}
-
-std::string CityGame::text(std::string_view path) {
-    const auto* t = at(path).getComponent<engine::Text>();
-    EXPECT_NE(t, nullptr) << path << " has no Text";
-    return t ? t->text : std::string();
-}
-
-bool CityGame::click(std::string_view path) {
-    auto* b = at(path).getComponent<engine::Button>();
-    EXPECT_NE(b, nullptr) << path << " has no Button";
-    return b && b->click();
-}
-
-int CityGame::stored(std::string_view key) { return runtime_->store().getInt(key); }
-
 void CityGame::placeCarAt(const glm::vec3& point, float headingDegrees) {
     GameObject& c = car();
-    runtime_->place(c, {point.x, 0.6f, point.z}, engine::Transform::quatFromEuler({0.0f, headingDegrees, 0.0f}));
+    runtime().place(c, {point.x, 0.6f, point.z}, engine::Transform::quatFromEuler({0.0f, headingDegrees, 0.0f}));
     run(0.1);
 }
 

@@ -28,41 +28,17 @@
 #include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/vehicle/VehicleManagerScript.h"
-
-
+#include "tests/support/SceneGame.h"
 
 namespace city_test {
 
 /// A fresh process state and a runtime running "City".
-class CityGame {
+class CityGame : public test_support::SceneGame {
 public:
-    /// Runs on the runtime before the city loads, e.g. to configure the ad stand-ins.
-    using BeforeStart = std::function<void(app::GameRuntime&)>;
+    explicit CityGame(std::uint32_t seed = 1, const BeforeStart& beforeStart = {}, bool start = true)
+        : SceneGame("City", seed, beforeStart, start) {}
 
-    /// A fresh runtime that loads the city at once, or (start false) when start() is called,
-    /// so that a test can set up the store first.
-    explicit CityGame(std::uint32_t seed = 1, const BeforeStart& beforeStart = {}, bool start = true);
-    ~CityGame();
-
-    /// Loads the city; false with the load's fault messages in loadErrors().
-    bool start();
-
-    /// True when the scene loaded; the load's fault messages otherwise.
-    bool loaded() const { return loaded_; }
-    const std::vector<std::string>& loadErrors() const;
-
-    app::GameRuntime& runtime() { return *runtime_; }
-    engine::World& world() { return runtime_->world(); }
     game::GameController& controller();
-    engine::GameObject& car();
-    engine::CarController& carController();
-
-    /// The object at a scene path, active or not; fails the test when there is none.
-    engine::GameObject& at(std::string_view path);
-    std::string text(std::string_view path);
-    /// Clicks the button at path as a tap would; false when it did not act.
-    bool click(std::string_view path);
-    int stored(std::string_view key);
 
     /// Puts the car, at rest, on the ground at an object's position, facing along its heading,
     /// then runs a few physics steps so the contacts of the new place are reported.
@@ -71,19 +47,6 @@ public:
     void placeCarAt(const glm::vec3& point, float headingDegrees);
     /// Back to the spot the city opens with, out of every volume.
     void placeCarAtSpawn();
-
-    /// Runs frames for this much game time.
-    void run(double seconds) { runtime_->run(seconds); }
-    /// Runs frames until done() holds; false when maxSeconds of game time pass first.
-    template <class Done>
-    bool runUntil(double maxSeconds, Done done) {
-        const double step = runtime_->options().frameTime;
-        for (double t = 0.0; t < maxSeconds; t += step) {
-            if (done()) return true;
-            runtime_->step();
-        }
-        return done();
-    }
 
     /// Offers the task of a mode volume ("All_Check_Point/<volume>") from the spawn and taps
     /// START on its panel; false when the panel was not offered or did not act.
@@ -94,10 +57,6 @@ public:
     bool passCheckpointsByTeleport(int from, int to);
     /// Passes every checkpoint of the running task's route.
     bool passRouteByTeleport();
-
-private:
-    std::unique_ptr<app::GameRuntime> runtime_;
-    bool loaded_ = false;
 };
 
 /// Loads the city once per test and runs its first frames.

@@ -141,3 +141,61 @@ TEST(AutomationTest, ErrorsNameWhatWasWrongAndTheSessionGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AutomationTest, TheGameStartsAtTheStartSceneWhoseLoaderATestCanFollow) {
+    GameProcess game;  // the game's own scenes, no --scene
+    const json info = game.call("scene.info");
+    EXPECT_EQ(info["scene"], "Start");
+    EXPECT_EQ(info["buildIndex"], 0);
+    const json loader = {{"path", "GameStart"}, {"component", "GameStartScript"}};
+    auto field = [&](const char* name) {
+        json params = loader;
+        params["field"] = name;
+        return game.call("field.get", params)["value"];
+    };
+    game.call("time.step", {{"frames", 1}});
+    EXPECT_EQ(field("startingGame"), true);
+    EXPECT_TRUE(field("sceneLoadingOperation").is_null());
+    game.call("time.step", {{"seconds", 1.9}});
+    const json load = field("sceneLoadingOperation");
+    ASSERT_TRUE(load.is_object()) << load;
+    EXPECT_EQ(load["progress"], 0.0);
+    EXPECT_EQ(load["allowSceneActivation"], false);
+    EXPECT_EQ(game.call("widget.get", {{"path", "Canvas/Loading/Bar"}})["fillAmount"], 0.0);
+    json cleared = loader;
+    cleared["field"] = "sceneLoadingOperation";
+    cleared["value"] = 0.5;
+    EXPECT_THAT(game.request("field.set", cleared).dump(), HasSubstr("can only be cleared"));
+    game.call("app.quit");
+    EXPECT_EQ(game.wait(), 0);
+}
+
+}  // namespace
+
+// A numbered level played through the driver as a player would: the driving axes move the car,
+// and the HUD's held controls go down and up.
+TEST(AutomationTest, ALevelIsDrivenWithTheCarsInputsAndTheHeldControls) {
+    GameProcess game({"--scene", "Levels", "--seed", "1"});
+    game.call("prefs.set", {{"key", "C_Level"}, {"type", "int"}, {"value", 1}});
+    game.call("time.step", {{"seconds", 3.2}});
+    ASSERT_EQ(game.call("object.find", {{"path", "Canvas/Controls"}})["active"], true) << "the countdown has ended";
+
+    game.call("input.set", {{"throttle", 1}, {"steer", 0}});
+    game.call("time.step", {{"seconds", 2}});
+    game.call("input.set", {{"throttle", 0}, {"brake", 1}});
+    game.call("time.step", {{"seconds", 1}});
+    EXPECT_GT(game.call("object.find", {{"path", "Cars/Car0"}})["position"][2].get<double>(), 5.0);
+
+    const json nitro = {{"path", "Canvas/Controls/Nitro"}};
+    const json boost = {{"class", "VehicleNitro"}, {"field", "IsNitro"}};
+    EXPECT_EQ(game.call("widget.press", nitro)["pressed"], true);
+    EXPECT_EQ(game.call("widget.get", nitro)["held"], true);
+    EXPECT_EQ(game.call("field.get", boost)["value"], true);
+    EXPECT_EQ(game.call("widget.release", nitro)["released"], true);
+    EXPECT_EQ(game.call("field.get", boost)["value"], false);
+    EXPECT_EQ(game.call("widget.release", nitro)["released"], false) << "nothing held";
+    EXPECT_THAT(game.request("widget.press", {{"path", "Canvas/HUD/LevelText"}})["error"]["message"].get<std::string>(),
+                HasSubstr("no control to hold"));
+}

@@ -32,7 +32,8 @@ TEST(BuildSettings, ShippedFileGivesEverySetting) {
     LogCapture log;
     BuildSettings s = BuildSettings::load(fs::path(KERBSIDE_SOURCE_DIR) / "settings" / "settings.json");
     EXPECT_TRUE(log.lines().empty());
-    for (const std::string* value : {&s.applicationId, &s.privacyPolicyUrl, &s.adNetwork.applicationId,
+    for (const std::string* value : {&s.applicationId, &s.privacyPolicyUrl, &s.storeLinks.gamePagePrefix,
+                                     &s.storeLinks.moreGames, &s.adNetwork.applicationId,
                                      &s.adNetwork.interstitialAdUnitId, &s.adNetwork.rewardedVideoAdUnitId,
                                      &s.adMediation.applicationKey, &s.gameServices.leaderboardId,
                                      &s.gameServices.firstSignInAchievementId}) {

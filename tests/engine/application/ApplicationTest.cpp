@@ -1,7 +1,14 @@
 // Application services: quality level, quit, opening addresses, reachability, identifier.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/application/Application.h"
+#include "engine/application/SystemOpener.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -55,7 +62,21 @@ TEST_F(ApplicationTest, QualityLevelIsClampedToZeroToFive) {
         Application::setQualityLevel(set);
         EXPECT_EQ(Application::qualityLevel(), want) << set;
         EXPECT_EQ(log.contains("out of range"), set != want) << set;
+        EXPECT_TRUE(log.contains("quality level " + std::to_string(want) + ": shadows")) << "applied and logged";
     }
+}
+
+TEST_F(ApplicationTest, EveryQualityLevelAsksTheRendererForAtLeastAsMuchAsTheOneBelow) {
+    EXPECT_FALSE(Application::qualityProfile(0).shadows);
+    EXPECT_TRUE(Application::qualityProfile(Application::maxQualityLevel).shadows);
+    for (int level = 1; level <= Application::maxQualityLevel; ++level) {
+        const QualityProfile lower = Application::qualityProfile(level - 1), profile = Application::qualityProfile(level);
+        EXPECT_GE(profile.shadows, lower.shadows) << level;
+        EXPECT_GE(profile.antialiasing, lower.antialiasing) << level;
+        EXPECT_GT(profile.drawDistance, lower.drawDistance) << level;
+    }
+    Application::setQualityLevel(1);
+    EXPECT_EQ(Application::qualityProfile().drawDistance, Application::qualityProfile(1).drawDistance);
 }
 
 TEST_F(ApplicationTest, SettingsAndQuitRequestReadBackAndReset) {
@@ -73,6 +94,48 @@ TEST_F(ApplicationTest, SettingsAndQuitRequestReadBackAndReset) {
     EXPECT_FALSE(Application::quitRequested());
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::ViaLocalAreaNetwork);
     EXPECT_TRUE(Application::openedAddresses().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemOpener, HandsTheAddressOverAsOneArgumentWithNoShellInBetween) {
+    kerbside::test::TempDir dir;
+    const auto script = dir / "opener";
+    const auto out = dir / "args";
+    {
+        std::ofstream s(script);
+        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    // Accepted by openUrl (no spaces), yet full of what a shell would run.
+    const std::string address = "https://example.com/?a=1;touch${IFS}" + (dir / "ran").string() + "&b=$(id)`id`|x";
+    ASSERT_TRUE(Application::openUrl(address));
+    const pid_t pid = spawnOpener(script.string(), address);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(out);
+    std::string count, received;
+    std::getline(in, count);
+    std::getline(in, received);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(received, address);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ran"));
+    Application::reset();
+}
+
+TEST(SystemOpener, AProgramThatCannotStartIsLogged) {
+    std::vector<std::string> errors;
+    const int sink = Log::addSink([&errors](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    EXPECT_EQ(spawnOpener("kerbside-no-such-opener", "https://example.com"), -1);
+    Log::removeSink(sink);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("kerbside-no-such-opener"), std::string::npos);
 }
 
 }  // namespace

@@ -4,10 +4,23 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/Record.h"
 
 using namespace engine;
 
 namespace {
+
+/// A record held by a component: named members, nested and listed like any value.
+struct Offer {
+    std::string name;
+    int price = 0;
+    Ref<GameObject> shows;
+    static void describe(RecordInfo<Offer>& r) {
+        r.field("name", &Offer::name);
+        r.field("price", &Offer::price);
+        r.field("shows", &Offer::shows);
+    }
+};
 
 struct Panel : Behaviour {
     bool shown = false;
@@ -19,6 +32,7 @@ struct Panel : Behaviour {
     std::vector<int> prices;
     Ref<GameObject> target;
     Ref<Panel> other;
+    std::vector<Offer> offers;
     std::string lastArg;
     static inline int sharedCounter = 3;
 
@@ -32,6 +46,7 @@ struct Panel : Behaviour {
         c.field("prices", &Panel::prices);
         c.field("target", &Panel::target);
         c.field("other", &Panel::other);
+        c.field("offers", &Panel::offers);
         c.staticField("sharedCounter", &Panel::sharedCounter);
         c.method("Show", &Panel::Show);
         c.method("SetCaption", &Panel::SetCaption);
@@ -112,6 +127,30 @@ TEST_F(RegistryTest, WrongValuesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.field << ": " << error;
     }
     EXPECT_EQ(panel.count, 0) << "a refused value leaves the field as it was";
+}
+
+TEST_F(RegistryTest, RecordsReadTheirNamedMembersAndRefuseUnknownOnes) {
+    world.createObject("Plain", &panel.gameObject());
+    std::string error;
+    ASSERT_TRUE(set("offers", Json::parse(R"([{"name": "A", "price": 5, "shows": "Canvas/Plain"}, {"name": "B"}])"), error))
+        << error;
+    ASSERT_EQ(panel.offers.size(), 2u);
+    EXPECT_EQ(panel.offers[0].price, 5);
+    EXPECT_EQ(panel.offers[0].shows->name(), "Plain");
+    EXPECT_EQ(panel.offers[1].price, 0) << "a member left out keeps its default";
+    EXPECT_EQ(desc->findField("offers")->get(panel, paths)[0],
+              Json::parse(R"({"name": "A", "price": 5, "shows": "Canvas/Plain"})"));
+
+    const std::pair<const char*, const char*> faults[] = {
+        {R"([{"nmae": "A"}])", "[0]: unknown member 'nmae'"},
+        {R"([{"name": "A"}, {"price": "x"}])", "[1]: price: expected an integer"},
+        {R"([5])", "[0]: expected an object"},
+    };
+    for (const auto& [value, reason] : faults) {
+        EXPECT_FALSE(set("offers", Json::parse(value), error)) << value;
+        EXPECT_NE(error.find(reason), std::string::npos) << value << ": " << error;
+    }
+    EXPECT_EQ(panel.offers.size(), 2u) << "a refused value leaves the field as it was";
 }
 
 TEST_F(RegistryTest, MethodsAreCalledByNameWithTheirArgument) {

@@ -167,4 +167,21 @@ TEST_F(MaterialTest, MaterialsFileDefinesAllOrNothingAndUpdatesInPlace) {
     EXPECT_NE(errors[0].find("/nonexistent/materials.json"), std::string::npos);
 }
 
+TEST_F(MaterialTest, UnloadingUnusedReleasesOnlyWhatNothingHoldsAndRestoresFileDefinitions) {
+    MaterialLibrary& library = MaterialLibrary::instance();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(library.loadJson(Json::parse(R"({"materials": [{"name": "Paint", "colors": {"_Color": [0, 1, 0]}}]})"),
+                                 "mats.json", errors));
+    Renderer& held = rendererWith("Held", library.get("Kept"));
+    held.sharedMaterial()->setColor(red);
+    library.get("Paint")->setColor(red);
+    library.get("Leftover")->setColor(red);
+
+    EXPECT_EQ(library.unloadUnused(), 2u) << "Paint and Leftover: nothing but the library holds them";
+    EXPECT_EQ(library.find("Leftover"), nullptr);
+    EXPECT_EQ(library.find("Kept")->color(), red) << "a material a renderer holds keeps its tint";
+    EXPECT_EQ(library.get("Paint")->color(), green) << "made again as its file defines it";
+    EXPECT_EQ(library.get("Leftover")->color(), white) << "made again with nothing set";
+}
+
 }  // namespace

@@ -49,6 +49,8 @@ TEST_F(SceneTest, BuildsTheTreeWithTemplatesOverridesAndReferences) {
     EXPECT_EQ(red->getComponent<Probe>()->target.get(), redWheel) << "'./' starts at the template's root";
     EXPECT_EQ(redWheel->getComponent<Probe>()->target.get(), red);
     EXPECT_EQ(redWheel->getComponent<Probe>()->count, 9) << "the instance's override";
+    EXPECT_FALSE(redWheel->getComponent<Probe>()->enabled()) << "an override may disable a component";
+    EXPECT_TRUE(red->getComponent<Probe>()->enabled());
     EXPECT_EQ(world.findByPath("Manager")->getComponent<Probe>()->target.get(), redWheel);
 
     GameObject* blue = world.findByPath("Cars/Blue");
@@ -134,6 +136,44 @@ TEST_F(SceneTest, AFailedAsyncLoadEndsAndKeepsTheScene) {
     EXPECT_TRUE(load->isDone());
     EXPECT_FALSE(load->succeeded());
     EXPECT_EQ(scenes.activeSceneName(), "Garage");
+}
+
+TEST_F(SceneTest, ALoadOfASceneOutsideTheBuildIsLoggedAndTheSceneRunsOn) {
+    std::vector<std::string> errors;
+    const int sink = Log::addSink([&errors](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    ASSERT_TRUE(scenes.loadNow("Garage"));
+    scenes.loadScene("Nowhere");
+    world.frame(1.0f / 60);
+    auto load = scenes.loadSceneAsync("Nowhere");
+    load->allowSceneActivation = false;
+    for (int i = 0; i < 3; ++i) world.frame(1.0f / 60);
+    Log::removeSink(sink);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(load->succeeded());
+    EXPECT_EQ(scenes.activeSceneName(), "Garage");
+    EXPECT_NE(world.find("Garage"), nullptr);
+    EXPECT_THAT(errors, ::testing::Contains(HasSubstr("'Nowhere' is not in the build list")));
+}
+
+TEST_F(SceneTest, AnAsyncLoadAskedForInAFrameReportsNoProgressUntilTheNextFrameEnds) {
+    struct Asker : Behaviour {
+        std::shared_ptr<AsyncLoad> load;
+        static void describe(ClassInfo<Asker>&) {}
+        void update() override {
+            if (!load) load = SceneManager::current().loadSceneAsync("Start");
+            if (load->progress() == 0.0f) load->allowSceneActivation = false;
+        }
+    };
+    ClassRegistry::instance().add<Asker>("Asker");
+    ASSERT_TRUE(scenes.loadNow("Garage"));
+    Asker& asker = world.createObject("Asker").addComponent<Asker>();
+    world.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(asker.load->progress(), 0.0f) << "not built in the frame that asked";
+    world.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(asker.load->progress(), 0.9f);
+    EXPECT_EQ(scenes.activeSceneName(), "Garage") << "held";
 }
 
 }  // namespace

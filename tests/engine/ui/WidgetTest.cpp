@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "UiFixture.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/ToggleGroup.h"
 
 namespace uitest {
@@ -41,6 +42,31 @@ TEST_F(UiTest, ClickActsOnlyWhenInteractableEnabledAndActiveInHierarchy) {
     live.onClick = {bind<Binding>(call("Ping")), bind<Binding>(call("SetCount", 3))};
     EXPECT_TRUE(live.click());
     EXPECT_THAT(calls, ElementsAre("Ping()", "SetCount(3)")) << "bindings run once each, in order";
+}
+
+TEST_F(UiTest, AHeldControlCallsOnceOnPressAndOnceOnRelease) {
+    EventTrigger& held = widget("Nitro", {0, 0}, {100, 100}).addComponent<EventTrigger>();
+    held.onPointerDown.push_back(bind<Binding>(call("SetFlag", true)));
+    held.onPointerUp.push_back(bind<Binding>(call("SetFlag", false)));
+
+    EXPECT_TRUE(held.press());
+    EXPECT_FALSE(held.press()) << "a finger already down does not press again";
+    EXPECT_TRUE(held.release());
+    EXPECT_FALSE(held.release()) << "nothing to release";
+    EXPECT_THAT(calls, ElementsAre("SetFlag(true)", "SetFlag(false)"));
+
+    calls.clear();
+    EXPECT_TRUE(held.tap({0, 0}, {}));
+    EXPECT_THAT(calls, ElementsAre("SetFlag(true)", "SetFlag(false)")) << "a tap is a press and a release";
+
+    calls.clear();
+    EXPECT_TRUE(held.press());
+    held.gameObject().setActive(false);
+    held.gameObject().setActive(true);
+    EXPECT_FALSE(held.release()) << "a control hidden while held is let go";
+    held.interactable = false;
+    EXPECT_FALSE(held.press());
+    EXPECT_THAT(calls, ElementsAre("SetFlag(true)"));
 }
 
 TEST_F(UiTest, ToggleRunsItsHandlerOnlyWhenItsStateChanges) {

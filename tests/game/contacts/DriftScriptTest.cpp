@@ -310,7 +310,7 @@ TEST_F(DriftScriptTest, GameOverMarkIsConsumedOnceAndStopCarFreezesTheCar) {
     drift->GameOverCall();
     drift->GameOverCall();
     EXPECT_EQ(log.count("Game OVER Called"), 2);
-    EXPECT_EQ(log.count("ShowGameOver"), 1);
+    EXPECT_EQ(log.count("no game-over screen"), 1);  // the city has no in-level flow
     EXPECT_FALSE(DriftScript::over);
     drift->STOP_CAR();
     EXPECT_TRUE(car->getComponent<engine::RigidBody>()->isKinematic());

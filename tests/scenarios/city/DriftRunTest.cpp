@@ -10,7 +10,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "CityDriver.h"
 #include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"
@@ -19,11 +18,13 @@
 #include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"
+#include "tests/support/RouteDriver.h"
 
 namespace city_test {
 namespace {
 
 using game::GameController;
+using test_support::RouteDriver;
 namespace keys = game::keys;
 
 constexpr engine::Color green{0.0f, 1.0f, 0.0f, 1.0f};

@@ -8,16 +8,17 @@
 
 #include <glm/geometric.hpp>
 
-#include "CityDriver.h"
 #include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"
+#include "tests/support/RouteDriver.h"
 
 namespace city_test {
 namespace {
 
 using game::GameController;
+using test_support::RouteDriver;
 namespace keys = game::keys;
 
 class CityDrivenRun : public CityTest, public ::testing::WithParamInterface<int> {};

@@ -1,4 +1,4 @@
-#include "CityDriver.h"
+#include "tests/support/RouteDriver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
-namespace city_test {
+namespace test_support {
 namespace {
 
 /// Heading of a ground direction in degrees: 0 along +z, 90 along +x.
@@ -56,15 +56,47 @@ bool RouteDriver::drive(const engine::GameObject& route) {
     float wanted = cruiseKmh;
     if ((bendAtTarget > 45.0f && distance < brakingDistance) || std::fabs(turnNow) > 30.0f) wanted = cornerKmh;
 
-    const float speed = car_.speed();
-    if (driftCorners && std::fabs(turnNow) > driftTurnDegrees && speed > driftKmh) {
+    if (driftCorners && std::fabs(turnNow) > driftTurnDegrees && car_.speed() > driftKmh) {
         setControls(0.6f, 0.0f, turnNow > 0.0f ? 1.0f : -1.0f, 1.0f);
         return true;
     }
+    holdSpeed(wanted, std::clamp(turnNow / 25.0f, -1.0f, 1.0f));
+    return true;
+}
+
+bool RouteDriver::follow(const std::vector<LinePoint>& line) {
+    const glm::vec3 carPos = flat(car_.transform().position());
+    // The leg ends when the car is level with its end point (past the line across it).
+    while (leg_ < static_cast<int>(line.size())) {
+        const glm::vec3 from = leg_ > 0 ? flat(line[leg_ - 1].position) : glm::vec3(0.0f);
+        const glm::vec3 to = flat(line[leg_].position);
+        if (glm::dot(carPos - to, to - from) < 0.0f) break;
+        ++leg_;
+    }
+    if (leg_ >= static_cast<int>(line.size())) {
+        setControls(0.0f, 1.0f, 0.0f);
+        return false;
+    }
+    const glm::vec3 from = leg_ > 0 ? flat(line[leg_ - 1].position) : glm::vec3(0.0f);
+    const glm::vec3 to = flat(line[leg_].position);
+    const glm::vec3 along = glm::normalize(to - from);
+    // Steers by the heading error plus the angle that brings the car back onto the line over a
+    // few car lengths (a Stanley controller), so the car holds a plank's middle.
+    const glm::vec3 rightOfLine{along.z, 0.0f, -along.x};
+    const float offLine = glm::dot(carPos - from, rightOfLine);
+    const float speed = std::max(car_.speed() / 3.6f, 3.0f);
+    const float headingError = wrapDegrees(headingOf(along) - headingOf(flat(car_.transform().forward())));
+    const float correction = glm::degrees(std::atan(1.5f * -offLine / speed));
+    const float steerDegrees = headingError + correction;
+    holdSpeed(line[leg_].kmh, std::clamp(steerDegrees / 20.0f, -1.0f, 1.0f));
+    return true;
+}
+
+void RouteDriver::holdSpeed(float wanted, float steer, float handbrake) {
+    const float speed = car_.speed();
     const float throttle = speed < wanted ? std::clamp((wanted - speed) / 10.0f, 0.3f, 1.0f) : 0.0f;
     const float brake = speed > wanted + 4.0f ? 1.0f : 0.0f;
-    setControls(throttle, brake, std::clamp(turnNow / 25.0f, -1.0f, 1.0f));
-    return true;
+    setControls(throttle, brake, steer, handbrake);
 }
 
 void RouteDriver::setControls(float throttle, float brake, float steer, float handbrake) {
@@ -76,4 +108,4 @@ void RouteDriver::setControls(float throttle, float brake, float steer, float ha
     car_.setInputs(in);
 }
 
-}  // namespace city_test
+}  // namespace test_support

@@ -1,0 +1,42 @@
+#pragma once
+// A scene of the game run headless for a frame benchmark: started with an in-memory store and
+// its log kept off stderr, then stepped one frame per iteration while the heap allocations are
+// counted.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "CountingAllocator.h"
+#include "app/GameRuntime.h"
+#include "engine/core/Log.h"
+
+namespace bench {
+
+/// The game started in scene; nullptr, with the benchmark skipped, when the scene does not load.
+inline std::unique_ptr<app::GameRuntime> startScene(benchmark::State& state, const std::string& scene) {
+    engine::Log::setStderrEnabled(false);
+    app::Options options;
+    options.headless = true;
+    options.memoryStore = true;
+    options.scene = scene;
+    auto game = std::make_unique<app::GameRuntime>(options);
+    if (game->start()) return game;
+    state.SkipWithError(("the " + scene + " scene did not load").c_str());
+    return nullptr;
+}
+
+/// One frame per iteration; reports the heap allocations per frame as "allocs/frame".
+inline void stepFrames(benchmark::State& state, app::GameRuntime& game) {
+    const std::uint64_t before = allocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        game.step();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocationCount() - before) / static_cast<double>(frames);
+    engine::Log::setStderrEnabled(true);
+}
+
+}  // namespace bench

@@ -1,0 +1,10 @@
+#include "game/menus/GameStartScript.h"
+
+namespace game {
+
+void GameStartScript::describe(engine::ClassInfo<GameStartScript>& c) {
+    describeLoader(c);
+    c.method("ShowAds", &GameStartScript::ShowAds);
+}
+
+}  // namespace game
