@@ -17,6 +17,10 @@ namespace app {
 std::filesystem::path GameRuntime::dataRoot(const Options& options) {
     if (!options.root.empty()) return options.root;
     if (const char* env = std::getenv("KERBSIDE_ROOT"); env && *env) return env;
+    // An installed or copied build: bin/kerbside next to share/kerbside.
+    std::error_code ec;
+    const auto installed = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "share" / "kerbside";
+    if (!ec && std::filesystem::is_directory(installed / "scenes", ec)) return installed.lexically_normal();
     return KERBSIDE_DEFAULT_ROOT;
 }
 

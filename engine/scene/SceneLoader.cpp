@@ -103,7 +103,7 @@ public:
     const Json* parse(const fs::path& file, const std::string& includer, const std::string& where) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            if (includer.empty()) fault(file.string(), "", "cannot read the file");
+            if (includer.empty()) fault(file.string(), "", fs::exists(file) ? "cannot read the file" : "not found");
             else fault(includer, where, "template file '" + file.string() + "' not found");
             return nullptr;
         }

@@ -10,20 +10,37 @@
 
 namespace engine {
 SceneManager::SceneManager(World& world, std::filesystem::path sceneFolder)
-    : world_(world), folder_(std::move(sceneFolder)), loader_(folder_) {
-    const auto listFile = folder_ / "build.json";
+    : world_(world), folder_(std::move(sceneFolder)), loader_(folder_), buildList_(readBuildList(folder_)) {
+    world_.addSystem(*this);
+}
+
+std::vector<std::string> SceneManager::readBuildList(const std::filesystem::path& sceneFolder) {
+    const auto listFile = sceneFolder / "build.json";
+    if (!std::filesystem::is_directory(sceneFolder)) {
+        Log::error(sceneFolder.string() + ": scene folder not found");
+        return {};
+    }
+    if (!std::filesystem::exists(listFile)) {
+        Log::error(listFile.string() + ": not found");
+        return {};
+    }
     std::ifstream in(listFile);
     const nlohmann::json list = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     const auto scenes = list.is_object() ? list.find("scenes") : list.end();
-    if (!in || list.is_discarded() || !list.is_object() || scenes == list.end() || !scenes->is_array()) {
-        Log::error(listFile.string() + ": expected {\"scenes\": [names in build order]}");
-    } else {
-        for (std::size_t i = 0; i < scenes->size(); ++i) {
-            if ((*scenes)[i].is_string()) buildList_.push_back((*scenes)[i].get<std::string>());
-            else Log::error(listFile.string() + ": /scenes/" + std::to_string(i) + ": expected a scene name");
-        }
+    if (!in) {
+        Log::error(listFile.string() + ": cannot read the file");
+        return {};
     }
-    world_.addSystem(*this);
+    if (list.is_discarded() || !list.is_object() || scenes == list.end() || !scenes->is_array()) {
+        Log::error(listFile.string() + ": expected {\"scenes\": [names in build order]}");
+        return {};
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < scenes->size(); ++i) {
+        if ((*scenes)[i].is_string()) names.push_back((*scenes)[i].get<std::string>());
+        else Log::error(listFile.string() + ": /scenes/" + std::to_string(i) + ": expected a scene name");
+    }
+    return names;
 }
 
 SceneManager::~SceneManager() { world_.removeSystem(*this); }

@@ -47,6 +47,10 @@ public:
     SceneManager(World& world, std::filesystem::path sceneFolder);
     ~SceneManager() override;
 
+    /// The scene names of sceneFolder/build.json in build order; faults (a missing folder or
+    /// file says "not found" with its path) are logged and leave the list empty or short.
+    static std::vector<std::string> readBuildList(const std::filesystem::path& sceneFolder);
+
     const std::vector<std::string>& buildList() const { return buildList_; }
     /// The build index of a scene name, or -1.
     int buildIndexOf(std::string_view name) const;
