@@ -99,7 +99,7 @@ void WindowGame::open(const std::string& scene, const std::string& root) {
     std::string error;
     bool opened = false;
     {
-        const SystemLibrariesUnchecked unchecked;
+        [[maybe_unused]] const SystemLibrariesUnchecked unchecked;
         opened = mode_->open(error);
     }
     ASSERT_TRUE(opened) << error;
@@ -107,14 +107,14 @@ void WindowGame::open(const std::string& scene, const std::string& root) {
 }
 
 void WindowGame::close() {
-    const SystemLibrariesUnchecked unchecked;
+    [[maybe_unused]] const SystemLibrariesUnchecked unchecked;
     if (pad_) SDL_JoystickClose(pad_);
     pad_ = nullptr;
     mode_.reset();
 }
 
 void WindowGame::frames(int count) {
-    const SystemLibrariesUnchecked unchecked;
+    [[maybe_unused]] const SystemLibrariesUnchecked unchecked;
     for (int i = 0; i < count; ++i) mode_->frame(1.0f / 60.0f);
 }
 
