@@ -15,7 +15,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_city import CARS, button, call as city_call, inst, label, obj, rect, set_active  # noqa: E402
+from make_city import CARS, button, call as city_call, car_model, inst, label, obj, rect, set_active  # noqa: E402
 from make_city import panel as city_panel  # noqa: E402
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent
@@ -58,6 +58,13 @@ def power(car):
             "nitro": round(torque / 45)}
 
 
+def garage_model(n):
+    """The car's own shape and paint from the catalogue, its rims on the garage's wheel colour."""
+    model = car_model(n)
+    model["fields"]["wheelMaterial"] = f"Car{n}Wheels"
+    return model
+
+
 def garage_cars():
     cars = []
     for n, (mass, top, torque, layout, smoke) in enumerate(CARS):
@@ -67,7 +74,7 @@ def garage_cars():
             {"path": "", "component": "CarController", "enabled": False,
              "fields": {"isPlayer": False, "canControl": False, "maximumSpeed": top, "maximumTorque": torque,
                         "drivetrain": layout, "wheelsSmokeColor": smoke}}],
-            components=[{"type": "MeshRenderer", "fields": {"materials": [f"Car{n}Body", f"Car{n}Wheels"]}}],
+            components=[{"type": "MeshRenderer", "fields": {"materials": [f"Car{n}Body", f"Car{n}Wheels"]}}, garage_model(n)],
             children=[obj("WheelSmokes", [{"type": "ParticleSystem", "fields": {"loop": True}},
                                           {"type": "MeshRenderer", "fields": {"materials": [f"Car{n}Smoke"]}}],
                           position=[0, 0.1, -1.4], active=False)]))
