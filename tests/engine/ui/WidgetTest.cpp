@@ -62,11 +62,11 @@ TEST_F(UiTest, AHeldControlCallsOnceOnPressAndOnceOnRelease) {
     calls.clear();
     EXPECT_TRUE(held.press());
     held.gameObject().setActive(false);
+    EXPECT_TRUE(held.release()) << "a press gets its release, even while its control is hidden";
     held.gameObject().setActive(true);
-    EXPECT_FALSE(held.release()) << "a control hidden while held is let go";
     held.interactable = false;
     EXPECT_FALSE(held.press());
-    EXPECT_THAT(calls, ElementsAre("SetFlag(true)"));
+    EXPECT_THAT(calls, ElementsAre("SetFlag(true)", "SetFlag(false)"));
 }
 
 TEST_F(UiTest, ToggleRunsItsHandlerOnlyWhenItsStateChanges) {
