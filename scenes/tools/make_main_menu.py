@@ -389,9 +389,11 @@ CAMBER = "Canvas/SelectVehicle/CustomizeVehicle/Camber"
 def camber_slider():
     fields = {"minValue": -10, "maxValue": 10, "value": 0, "interactable": True,
               "onValueChanged": [city_call("SetFrontCambers", target=CAMBER, component="CustomeVehicle", arg=f"{CAMBER}/Slider")]}
-    return obj("Camber", [rect((0, -80), (900, 90)), {"type": "CustomeVehicle", "fields": {"frontCamber": f"{CAMBER}/Slider"}}], [
-        label("Caption", "CAMBER", (-600, 0), size=(300, 90)),
-        image("Slider", (0, 0), (700, 40), (0.3, 0.3, 0.3, 1), extra=[{"type": "Slider", "fields": fields}])])
+    # Left of the middle: the space between the car's figures and the colour buttons is where a
+    # drag turns the camera round the car, so the slider leaves it clear.
+    return obj("Camber", [rect((-330, -80), (560, 90)), {"type": "CustomeVehicle", "fields": {"frontCamber": f"{CAMBER}/Slider"}}], [
+        label("Caption", "CAMBER", (-190, 0), size=(180, 90)),
+        image("Slider", (90, 0), (380, 40), (0.3, 0.3, 0.3, 1), extra=[{"type": "Slider", "fields": fields}])])
 
 
 def services_call(method):
