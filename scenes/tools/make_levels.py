@@ -558,11 +558,13 @@ def play(method, arg=None):
     return city.call(method, target="GamePlay", component="GamePlayScript", arg=arg)
 
 
-def press_control(name, caption, pos, method, anchor):
-    """A control held down: its press calls method(true), its release method(false)."""
+def press_control(name, caption, pos, method, anchor, shortcut):
+    """A control held down: its press calls method(true), its release method(false); the control
+    action `shortcut` (a key or pad button) holds it too."""
     b = button(name, caption, pos, [], anchor=anchor)
     b["components"] = [{"type": "EventTrigger", "fields": {"onPointerDown": [play(method, True)],
-                                                           "onPointerUp": [play(method, False)]}}]
+                                                           "onPointerUp": [play(method, False)],
+                                                           "shortcut": shortcut}}]
     return b
 
 
@@ -575,8 +577,8 @@ def canvas():
         return obj(name, [rect(pos, (60, 60), top_right), {"type": "Image", "fields": {"color": red, "raycastTarget": False}}])
 
     controls = obj("Controls", active=False, children=[
-        press_control("Brake", "BRAKE", (220, 140), "LightsStatus", bottom_left),
-        press_control("Nitro", "NITRO", (-220, 140), "NoseClicked", bottom_right),
+        press_control("Brake", "BRAKE", (220, 140), "LightsStatus", bottom_left, "brake"),
+        press_control("Nitro", "NITRO", (-220, 140), "NoseClicked", bottom_right, "nitro"),
         button("Grip", "GRIP", (-220, -160), [play("Grip")], size=(220, 90), anchor=top_right),
         label("GripText", "Grip", (-220, -250), anchor=top_right, font=36),
         button("ABS", "ABS", (-480, -160), [play("ABS")], size=(220, 90), anchor=top_right),
@@ -584,8 +586,9 @@ def canvas():
         button("ESP", "ESP", (-740, -160), [play("ESP")], size=(220, 90), anchor=top_right),
         indicator("EspIndicator", (-740, -250)),
         button("Repair", "REPAIR", (220, 300), [play("RepairCar")], size=(220, 90), anchor=bottom_left),
-        button("Reset", "FLIP", (220, 420), [play("ResetCar")], size=(220, 90), anchor=bottom_left),
-        button("Pause", "II", (-110, -100), [play("pausebuttonclicked")], size=(110, 110), anchor=top_right)])
+        button("Reset", "FLIP", (220, 420), [play("ResetCar")], size=(220, 90), anchor=bottom_left, shortcut="reset"),
+        button("Pause", "II", (-110, -100), [play("pausebuttonclicked")], size=(110, 110), anchor=top_right,
+               shortcut="pause")])
     hud = obj("HUD", children=[
         label("TotalCash", "0", (260, -60), anchor=top_left),
         label("Diamonds", "0", (260, -140), anchor=top_left),

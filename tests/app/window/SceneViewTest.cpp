@@ -112,6 +112,7 @@ protected:
 
 TEST_F(SceneView, TheCityShowsTheCarWithinTheDrawCallBudget) {
     open("City");
+    if (IsSkipped()) return;  // a skip inside open() ends only open()
     render(4);
     EXPECT_GT(spread(), 15.0) << "the image is not blank";
     expectCarStandsOutFromTheSky();
@@ -121,6 +122,7 @@ TEST_F(SceneView, TheCityShowsTheCarWithinTheDrawCallBudget) {
 
 TEST_F(SceneView, ThePhysicsTestSceneShowsItsCar) {
     open("PhysicsTest");
+    if (IsSkipped()) return;  // a skip inside open() ends only open()
     render(4);
     EXPECT_GT(spread(), 15.0) << "the image is not blank";
     expectCarStandsOutFromTheSky();
@@ -128,6 +130,7 @@ TEST_F(SceneView, ThePhysicsTestSceneShowsItsCar) {
 
 TEST_F(SceneView, TheQualityLevelPicksTheShadowMap) {
     open("PhysicsTest");
+    if (IsSkipped()) return;  // a skip inside open() ends only open()
     const struct {
         int level, shadowMap;
     } cases[] = {{0, 0}, {1, 512}, {3, 2048}, {5, 4096}};
