@@ -4,11 +4,10 @@
 // counted.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "CountingAllocator.h"
+#include "FrameLoop.h"
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
 
@@ -29,13 +28,7 @@ inline std::unique_ptr<app::GameRuntime> startScene(benchmark::State& state, con
 
 /// One frame per iteration; reports the heap allocations per frame as "allocs/frame".
 inline void stepFrames(benchmark::State& state, app::GameRuntime& game) {
-    const std::uint64_t before = allocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        game.step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocationCount() - before) / static_cast<double>(frames);
+    runFrames(state, [&game] { game.step(); });
     engine::Log::setStderrEnabled(true);
 }
 
