@@ -1,10 +1,9 @@
 #pragma once
-// Registration of the car's contact handlers.
+// Registration of what both of the car's contact handlers share.
 
 namespace game {
 
-/// Registers "DriftScript", "pointScript" and "VehicleNitro" and installs its drift sampling and counter-steering sensitivity in
-/// the car package. Safe to call more than once.
+/// Registers "VehicleNitro". Safe to call more than once.
 void registerContactsClasses();
 
 }  // namespace game

@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers "GamePlayScript". Safe to call more than once.
+/// Registers "GamePlayScript" and "pointScript" and binds the flow's respawn and doubled-cash
+/// offers to the reward routing. Safe to call more than once.
 void registerFlowClasses();
 
 }  // namespace game

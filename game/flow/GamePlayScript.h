@@ -16,6 +16,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "game/level/GameOverScreen.h"
 #include "game/menus/TimedLoader.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ namespace game {
 
 /// Home leaves through the timed loader (startingGame, sceneLoadingOperation, loadingBar and
 /// StartGame come from it), towards "MainMenu" behind the Loading panel.
-class GamePlayScript : public TimedLoader {
+class GamePlayScript : public TimedLoader, public GameOverScreen {
 public:
     static void describe(engine::ClassInfo<GamePlayScript>& c);
 
@@ -81,7 +82,7 @@ public:
     void SettingssssClicked();
     /// Opens the fail panel and its six-second revive offer.
     void FailetoStunt();
-    void ShowGameOver();
+    void ShowGameOver() override;
     /// Banner, unlock, level-20 bonus, then the complete panel 2 s later with the count-up.
     void ShowGameComplete();
     /// Offers a rewarded video for the doubled reward (network first, then mediation).

@@ -16,7 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/NumberText.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/menus/NetworkAdsManager.h"

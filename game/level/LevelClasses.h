@@ -1,9 +1,11 @@
 #pragma once
-// Registration of the level-play classes.
+// Registration of the city's level-play classes.
 
 namespace game {
 
-/// Registers "GameController" and "LevelsHandlerScript". Safe to call more than once.
+/// Registers "GameController", "DriftScript" and "LevelsHandlerScript", installs the drift
+/// sampling and counter-steering sensitivity in the car package and binds the level driver's
+/// respawn offer to the reward routing. Safe to call more than once.
 void registerLevelClasses();
 
 }  // namespace game

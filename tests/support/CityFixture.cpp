@@ -10,7 +10,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/vehicle/VehicleManagerScript.h"
 

@@ -25,7 +25,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/vehicle/VehicleManagerScript.h"
 #include "tests/support/SceneGame.h"

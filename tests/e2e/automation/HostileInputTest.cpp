@@ -50,6 +50,8 @@ TEST(HostileInputTest, EveryBadLineIsAnsweredWithItsCodeAndTheSessionGoesOn) {
         {request("log.read", R"({"since": "start"})"), -32602, "'since' must be an integer"},
         {request("object.search", R"({"activeOnly": 1})"), -32602, "'activeOnly' must be true or false"},
         {request("input.set", R"({"steer": "left"})"), -32602, "'steer' must be a number"},
+        {request("input.set", R"({"throttle": 1, "thrust": 1})"), -32602, "no axis named 'thrust'"},
+        {request("input.set", R"({"steer": 1e7})"), -32602, "'steer' must be a number from -1e+06 to 1e+06"},
         // Numbers out of range are refused, never wrapped or made infinite.
         {request("prefs.set", R"({"key": "k", "type": "int", "value": 18446744073709551615})"), -32602, "'value' must be an integer"},
         {request("prefs.set", R"({"key": "k", "type": "float", "value": 1e39})"), -32602, "'value' must be a number"},

@@ -13,7 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/contacts/VehicleNitro.h"
-#include "game/contacts/pointScript.h"
+#include "game/flow/pointScript.h"
 #include "game/flow/GamePlayScript.h"
 
 namespace flow_test {

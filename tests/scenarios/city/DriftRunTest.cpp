@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Text.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"
 #include "tests/support/RouteDriver.h"

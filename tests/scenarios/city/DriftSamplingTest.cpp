@@ -4,7 +4,7 @@
 
 #include "tests/support/CityFixture.h"
 #include "engine/carphysics/CarController.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/GameController.h"
 
 namespace city_test {

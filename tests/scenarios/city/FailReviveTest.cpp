@@ -20,7 +20,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/menus/NetworkAdsManager.h"
 #include "game/state/Keys.h"

@@ -13,7 +13,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/core/RefContext.h"
 #include "engine/ui/Button.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/menus/NetworkAdsManager.h"

@@ -1,4 +1,4 @@
-#include "game/contacts/pointScript.h"
+#include "game/flow/pointScript.h"
 
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 
 #include <cmath>
 #include <string>
@@ -12,8 +12,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
 #include "game/contacts/ContactSteps.h"
-#include "game/flow/GamePlayScript.h"
 #include "game/level/GameController.h"
+#include "game/level/GameOverScreen.h"
 #include "game/state/Balances.h"
 #include "game/state/Keys.h"
 #include "game/vehicle/VehicleManagerScript.h"
@@ -179,7 +179,7 @@ void DriftScript::GameOverCall() {
     engine::Log::info("Game OVER Called");
     if (!over) return;
     // The game-over screen belongs to the in-level flow; a scene without one has none.
-    if (GamePlayScript* flow = world().findObjectOfType<GamePlayScript>()) flow->ShowGameOver();
+    if (GameOverScreen* screen = world().findObjectOfType<GameOverScreen>()) screen->ShowGameOver();
     else engine::Log::info("DriftScript: no in-level flow in the scene; no game-over screen");
     over = false;
 }
