@@ -257,7 +257,7 @@ TEST_F(DriftScriptTest, MarkersCameraVolumesAndUnknownTags) {
     EXPECT_EQ(camera->mode, engine::CarCameraMode::Chase);
 }
 
-TEST_F(DriftScriptTest, DriftSampling) {
+TEST_F(DriftScriptTest, DriftSamplingScoresAboveTenKmhAndDriftsBeyondAQuarterSlip) {
     load();
     auto& controller = *car->getComponent<engine::CarController>();
     struct Case {

@@ -128,7 +128,7 @@ TEST_F(TasksTest, StuntReplayResetsTheCounterOnly) {
 
 // Time trial -------------------------------------------------------------------------------------
 
-TEST_F(TasksTest, FormatTime) {
+TEST_F(TasksTest, FormatTimeWritesMinutesSecondsAndRoundedTenths) {
     load();
     const std::pair<float, const char*> cases[] = {
         {65.4f, "01:05:04"}, {125.0f, "02:05:00"}, {9.96f, "00:09:10"}, {600.0f, "10:00:00"},

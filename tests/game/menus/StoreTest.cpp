@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "MenuGame.h"
 #include "engine/ads/AdServiceConfig.h"
 #include "engine/prefs/PrefsStore.h"
@@ -160,6 +162,11 @@ TEST_F(Store, TheRoutingServesOneFlagAReportInTheTablesOrder) {
     EXPECT_EQ(count(1), "1");
     EXPECT_EQ(game::routeReward(), "") << "nothing pending";
     EXPECT_EQ(count(1), "1");
+}
+
+TEST_F(Store, AnOfferBindsOnlyToAPlaceInTheServingOrder) {
+    static bool flag = false;
+    EXPECT_THROW(game::bindPendingReward("StoreScript.Nothing", &flag, [] {}), std::invalid_argument);
 }
 
 }  // namespace
