@@ -3,6 +3,8 @@
 
 namespace app {
 
+/// Also fills the hooks that lower libraries leave to upper ones: the car's drift sampling and
+/// the reward offers.
 void registerAllClasses();
 
 }  // namespace app

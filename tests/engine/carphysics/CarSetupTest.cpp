@@ -228,7 +228,7 @@ TEST_F(SetupTest, WheelCatalogueFitsTheChosenModel) {
     EXPECT_EQ(car->wheels()[0]->model->name(), "Classic");
 }
 
-TEST_F(SetupTest, PlayerCarIsTheRunningPlayerCar) {
+TEST_F(SetupTest, AnInactiveCarIsNoPlayerCarAndCallsForOneAreLoggedAndIgnored) {
     EXPECT_EQ(CarController::playerCar(), car);
     car->gameObject().setActive(false);
     LogCapture log;
