@@ -34,9 +34,9 @@ Json colorJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 /// An action a kind does not take stays null.
 template <class W>
 struct Kind {
-    const char* type;  ///< widget.get's "type"; null for a kind that only adds values
-    const char* noun;  ///< how an error names it
-    bool control;      ///< a control's type wins over a graphic's on the same object
+    const char* type;                ///< widget.get's "type"; null for a kind that only adds values
+    const char* noun;                ///< how an error names it
+    bool control;                    ///< a control's type wins over a graphic's on the same object
     void (*read)(W&, Json& result);  ///< adds its values to widget.get's result
     bool (*click)(W&) = nullptr;
     /// Takes params["value"] (present) as a player would; false when the widget did not act.
@@ -49,8 +49,15 @@ struct Kind {
 struct WidgetKind {
     template <class W>
     WidgetKind(const Kind<W>& k)  // implicit: the table below lists Kinds
-        : type(k.type), noun(k.noun), control(k.control), on([](GameObject& o) -> Component* { return o.getComponent<W>(); }),
-          read(erase(k.read)), click(erase(k.click)), set(erase(k.set)), press(erase(k.press)), release(erase(k.release)) {}
+        : type(k.type),
+          noun(k.noun),
+          control(k.control),
+          on([](GameObject& o) -> Component* { return o.getComponent<W>(); }),
+          read(erase(k.read)),
+          click(erase(k.click)),
+          set(erase(k.set)),
+          press(erase(k.press)),
+          release(erase(k.release)) {}
 
     const char* type;
     const char* noun;
@@ -79,60 +86,85 @@ void need(bool ok, const char* what) {
 /// on the object that takes the action.
 const std::vector<WidgetKind>& widgetKinds() {
     static const std::vector<WidgetKind> kinds{
-        Kind<Image>{"Image", "image", false,
-                    [](Image& image, Json& r) {
-                        r["fillAmount"] = image.fillAmount();
-                        r["color"] = colorJson(image.color);
-                    }},
-        Kind<Text>{"Text", "text", true,
-                   [](Text& text, Json& r) {
-                       r["text"] = text.text;
-                       r["color"] = colorJson(text.color);
-                   }},
-        Kind<Selectable>{nullptr, "control", false, [](Selectable& s, Json& r) { r["interactable"] = s.interactable; }},
-        Kind<Button>{"Button", "button", true, nullptr, [](Button& button) { return button.click(); }},
-        Kind<EventTrigger>{"EventTrigger", "control to hold", true,
-                           [](EventTrigger& trigger, Json& r) { r["held"] = trigger.held(); },
-                           nullptr,
-                           nullptr,
-                           [](EventTrigger& trigger) { return trigger.press(); },
-                           [](EventTrigger& trigger) { return trigger.release(); }},
-        Kind<Toggle>{"Toggle", "toggle", true, [](Toggle& toggle, Json& r) { r["isOn"] = toggle.isOn(); },
-                     [](Toggle& toggle) {
-                         const bool acts = toggle.isInteractable();
-                         if (acts) toggle.setIsOn(!toggle.isOn());
-                         return acts;
-                     },
-                     [](Toggle& toggle, const Json& p) {
-                         need(p["value"].is_boolean(), "a bool for a toggle");
-                         const bool acts = toggle.isInteractable();
-                         if (acts) toggle.setIsOn(p["value"].get<bool>());
-                         return acts;
-                     }},
-        Kind<Slider>{"Slider", "slider", true, [](Slider& slider, Json& r) { r["value"] = slider.value(); }, nullptr,
-                     [](Slider& slider, const Json& p) {
-                         const float limit = std::numeric_limits<float>::max();
-                         const auto value = static_cast<float>(AutomationDriver::numberParam(p, "value", -limit, limit));
-                         const bool acts = slider.isInteractable();
-                         if (acts) slider.setValue(value);
-                         return acts;
-                     }},
-        Kind<Dropdown>{"Dropdown", "dropdown", true,
-                       [](Dropdown& dropdown, Json& r) {
-                           r["value"] = dropdown.value();
-                           r["options"] = dropdown.options();
-                       },
-                       nullptr,
-                       [](Dropdown& dropdown, const Json& p) {
-                           return dropdown.choose(
-                               static_cast<int>(AutomationDriver::intParam(p, "value", 0, std::numeric_limits<int>::max())));
+        Kind<Image>{.type = "Image",
+                    .noun = "image",
+                    .control = false,
+                    .read =
+                        [](Image& image, Json& r) {
+                            r["fillAmount"] = image.fillAmount();
+                            r["color"] = colorJson(image.color);
+                        }},
+        Kind<Text>{.type = "Text",
+                   .noun = "text",
+                   .control = true,
+                   .read =
+                       [](Text& text, Json& r) {
+                           r["text"] = text.text;
+                           r["color"] = colorJson(text.color);
                        }},
-        Kind<InputField>{"InputField", "input field", true, [](InputField& field, Json& r) { r["text"] = field.text; },
-                         nullptr,
-                         [](InputField& field, const Json& p) {
-                             need(p["value"].is_string(), "a string for an input field");
-                             return field.endEdit(p["value"].get<std::string>());
+        Kind<Selectable>{.type = nullptr,
+                         .noun = "control",
+                         .control = false,
+                         .read = [](Selectable& s, Json& r) { r["interactable"] = s.interactable; }},
+        Kind<Button>{
+            .type = "Button", .noun = "button", .control = true, .read = nullptr, .click = [](Button& button) { return button.click(); }},
+        Kind<EventTrigger>{.type = "EventTrigger",
+                           .noun = "control to hold",
+                           .control = true,
+                           .read = [](EventTrigger& trigger, Json& r) { r["held"] = trigger.held(); },
+                           .press = [](EventTrigger& trigger) { return trigger.press(); },
+                           .release = [](EventTrigger& trigger) { return trigger.release(); }},
+        Kind<Toggle>{.type = "Toggle",
+                     .noun = "toggle",
+                     .control = true,
+                     .read = [](Toggle& toggle, Json& r) { r["isOn"] = toggle.isOn(); },
+                     .click =
+                         [](Toggle& toggle) {
+                             const bool acts = toggle.isInteractable();
+                             if (acts) toggle.setIsOn(!toggle.isOn());
+                             return acts;
+                         },
+                     .set =
+                         [](Toggle& toggle, const Json& p) {
+                             need(p["value"].is_boolean(), "a bool for a toggle");
+                             const bool acts = toggle.isInteractable();
+                             if (acts) toggle.setIsOn(p["value"].get<bool>());
+                             return acts;
                          }},
+        Kind<Slider>{.type = "Slider",
+                     .noun = "slider",
+                     .control = true,
+                     .read = [](Slider& slider, Json& r) { r["value"] = slider.value(); },
+                     .set =
+                         [](Slider& slider, const Json& p) {
+                             const float limit = std::numeric_limits<float>::max();
+                             const auto value = static_cast<float>(AutomationDriver::numberParam(p, "value", -limit, limit));
+                             const bool acts = slider.isInteractable();
+                             if (acts) slider.setValue(value);
+                             return acts;
+                         }},
+        Kind<Dropdown>{.type = "Dropdown",
+                       .noun = "dropdown",
+                       .control = true,
+                       .read =
+                           [](Dropdown& dropdown, Json& r) {
+                               r["value"] = dropdown.value();
+                               r["options"] = dropdown.options();
+                           },
+                       .set =
+                           [](Dropdown& dropdown, const Json& p) {
+                               const auto index = AutomationDriver::intParam(p, "value", 0, std::numeric_limits<int>::max());
+                               return dropdown.choose(static_cast<int>(index));
+                           }},
+        Kind<InputField>{.type = "InputField",
+                         .noun = "input field",
+                         .control = true,
+                         .read = [](InputField& field, Json& r) { r["text"] = field.text; },
+                         .set =
+                             [](InputField& field, const Json& p) {
+                                 need(p["value"].is_string(), "a string for an input field");
+                                 return field.endEdit(p["value"].get<std::string>());
+                             }},
     };
     return kinds;
 }
@@ -144,8 +176,7 @@ std::string nounsOfKindsThat(Action WidgetKind::*action) {
     for (const WidgetKind& kind : widgetKinds())
         if (kind.*action) nouns.push_back(kind.noun);
     std::string list;
-    for (std::size_t i = 0; i < nouns.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == nouns.size() ? " or " : ", ") + std::string(nouns[i]);
+    for (std::size_t i = 0; i < nouns.size(); ++i) list += (i == 0 ? "" : i + 1 == nouns.size() ? " or " : ", ") + std::string(nouns[i]);
     return list;
 }
 
@@ -201,12 +232,8 @@ void AutomationDriver::addWidgetAndInputMethods() {
     // misspelt axis is an error rather than an input quietly left as it was.
     add("input.set", [](const Json& p) {
         using NamedAxis = std::pair<const char*, DriveAxis>;
-        static const NamedAxis axes[] = {{"throttle", DriveAxis::Throttle},
-                                         {"brake", DriveAxis::Brake},
-                                         {"steer", DriveAxis::Steer},
-                                         {"handbrake", DriveAxis::Handbrake},
-                                         {"nitro", DriveAxis::Nitro},
-                                         {"tilt", DriveAxis::Tilt}};
+        static const NamedAxis axes[] = {{"throttle", DriveAxis::Throttle},   {"brake", DriveAxis::Brake}, {"steer", DriveAxis::Steer},
+                                         {"handbrake", DriveAxis::Handbrake}, {"nitro", DriveAxis::Nitro}, {"tilt", DriveAxis::Tilt}};
         std::vector<std::pair<const NamedAxis*, float>> values;
         for (const auto& item : p.items()) {
             const std::string& name = item.key();
@@ -214,8 +241,7 @@ void AutomationDriver::addWidgetAndInputMethods() {
             const NamedAxis* axis = std::find_if(std::begin(axes), std::end(axes), [&](const NamedAxis& a) { return name == a.first; });
             if (axis == std::end(axes))
                 throw RpcError{invalidParams, "no axis named '" + name + "' (throttle, brake, steer, handbrake, nitro, tilt)"};
-            const float value = v.is_boolean() ? (v.get<bool>() ? 1.0f : 0.0f)
-                                               : static_cast<float>(numberParam(p, axis->first, -1e6, 1e6));
+            const float value = v.is_boolean() ? (v.get<bool>() ? 1.0f : 0.0f) : static_cast<float>(numberParam(p, axis->first, -1e6, 1e6));
             values.emplace_back(axis, value);
         }
         Json held = Json::object();

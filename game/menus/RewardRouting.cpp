@@ -33,8 +33,7 @@ std::array<PendingReward, 5>& pendingRewards() {
 
 void bindPendingReward(std::string_view flagName, bool* flag, void (*pay)()) {
     auto& rewards = pendingRewards();
-    auto row = std::find_if(rewards.begin(), rewards.end(),
-                            [flagName](const PendingReward& r) { return r.flagName == flagName; });
+    auto row = std::find_if(rewards.begin(), rewards.end(), [flagName](const PendingReward& r) { return r.flagName == flagName; });
     if (row == rewards.end()) throw std::invalid_argument("no pending reward is named " + std::string(flagName));
     row->flag = flag;
     row->pay = pay;
