@@ -73,10 +73,8 @@ void Application::setQualityLevel(int level) {
     const QualityProfile profile = qualityProfile(clamped);
     std::ostringstream line;
     line << "quality level " << clamped << ": shadows ";
-    if (profile.shadows())
-        line << profile.shadowMapSize;
-    else
-        line << "off";
+    if (profile.shadows()) line << profile.shadowMapSize;
+    else line << "off";
     line << ", antialiasing " << profile.antialiasing << "x, draw distance " << profile.drawDistance << " m, colour correction "
          << (profile.colorCorrection ? "on" : "off");
     Log::info(line.str());

@@ -23,7 +23,7 @@ TEST_F(CityDriftSampling, ASampleScoresASlideAboveTenKmhAndMarksOnlyASlipBeyondA
         float angle, distance, added;
     };
     const Case cases[] = {
-        {-0.4f, 20.0f, 1.0f, true, -0.3f, 30.0f, 0.6f},  // the worked example
+        {-0.4f, 20.0f, 1.0f, true, -0.3f, 30.0f, 0.6f},        // the worked example
         {0.25f, 20.0f, 1.0f, false, 0.1875f, 18.75f, 0.375f},  // exactly 0.25 is no drift
         {0.4f, 20.0f, 3.0f, true, 0.3f, 90.0f, 1.8f},
         {0.4f, 10.0f, 1.0f, true, 0.0f, -1.0f, 0.0f},  // exactly 10 km/h: nothing scored

@@ -24,9 +24,14 @@ TEST_F(CityTimeTrial, TheClockReadsMinutesSecondsAndTenths) {
         const char* text;
     };
     const Case cases[] = {
-        {65.4f, "01:05:04"}, {125.0f, "02:05:00"}, {9.96f, "00:09:10"},
-        {600.0f, "10:00:00"}, {9.5f, "00:09:05"},  {0.04f, "00:00:00"},
-        {0.0f, "00:00:00"},   {0.5f - 0.6f, "00:00:-01"},  // a clock just past zero
+        {65.4f, "01:05:04"},
+        {125.0f, "02:05:00"},
+        {9.96f, "00:09:10"},
+        {600.0f, "10:00:00"},
+        {9.5f, "00:09:05"},
+        {0.04f, "00:00:00"},
+        {0.0f, "00:00:00"},
+        {0.5f - 0.6f, "00:00:-01"},  // a clock just past zero
         {std::numeric_limits<float>::quiet_NaN(), "00:00:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(game->controller().FormatTime(c.seconds), c.text) << c.seconds;
