@@ -1,7 +1,7 @@
 // The target arrows: one frame of 50 indicators while the camera turns, so arrows move along
-// the borders and show and hide; and a city frame with and without 50 of them (finding the
-// main camera walks the scene's objects). Reports the time per frame and the heap allocations
-// per frame (the goal is none).
+// the borders and show and hide; and a city frame with and without 50 of them (each arrow asks
+// for the main camera every frame). Reports the time per frame and the heap allocations per
+// frame (the goal is none).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -72,21 +72,25 @@ void Application::setQualityLevel(int level) {
     state().qualityLevel = clamped;
     const QualityProfile profile = qualityProfile(clamped);
     std::ostringstream line;
-    line << "quality level " << clamped << ": shadows " << (profile.shadows ? "on" : "off") << ", antialiasing "
-         << profile.antialiasing << "x, draw distance " << profile.drawDistance << " m";
+    line << "quality level " << clamped << ": shadows ";
+    if (profile.shadows()) line << profile.shadowMapSize;
+    else line << "off";
+    line << ", antialiasing " << profile.antialiasing << "x, draw distance " << profile.drawDistance << " m, colour correction "
+         << (profile.colorCorrection ? "on" : "off");
     Log::info(line.str());
 }
 
 QualityProfile Application::qualityProfile(int level) {
-    // From the fastest to the best: shadows from level 2, more samples and a longer view with
-    // every level.
+    // From the fastest to the best: shadows from level 1 with a finer map further up, multisampling
+    // only from level 3 (it costs several times the opaque pass on a software renderer), a longer
+    // view with every level, and colour correction only at the best.
     static constexpr std::array<QualityProfile, maxQualityLevel + 1> profiles{{
-        {false, 0, 250.0f},
-        {false, 0, 400.0f},
-        {true, 0, 550.0f},
-        {true, 2, 700.0f},
-        {true, 4, 850.0f},
-        {true, 8, 1000.0f},
+        {0, 0, 250.0f, false},
+        {512, 0, 350.0f, false},
+        {1024, 0, 500.0f, false},
+        {2048, 2, 700.0f, false},
+        {2048, 4, 900.0f, false},
+        {4096, 4, 1200.0f, true},
     }};
     return profiles[static_cast<std::size_t>(std::clamp(level, 0, maxQualityLevel))];
 }

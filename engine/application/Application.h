@@ -15,12 +15,15 @@ enum class NetworkReachability {
     ViaLocalAreaNetwork = 2,
 };
 
-/// What a quality level asks of the renderer. The renderer reads the current level's profile
-/// each frame, so a change applies at once.
+/// What a quality level asks of the renderer: the one table of per-level facts. The renderer
+/// reads the current level's profile each frame, so a change applies at once.
 struct QualityProfile {
-    bool shadows = false;       ///< whether objects cast shadows
-    int antialiasing = 0;       ///< multisamples per pixel: 0 (off), 2, 4 or 8
-    float drawDistance = 0.0f;  ///< metres: nothing farther is drawn
+    int shadowMapSize = 0;         ///< texels a side of the sun's shadow map; 0: no shadows
+    int antialiasing = 0;          ///< multisamples per pixel; 0: off
+    float drawDistance = 0.0f;     ///< metres: the far plane, with the fog thickening towards it
+    bool colorCorrection = false;  ///< the colour-correction effect may run
+
+    bool shadows() const { return shadowMapSize > 0; }
 };
 
 class Application {

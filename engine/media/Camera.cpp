@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -22,10 +23,25 @@ void Camera::describe(ClassInfo<Camera>& c) {
     c.field("depth", &Camera::depth);
 }
 
-Camera* Camera::main() {
+namespace {
+
+/// Every camera that exists, in every world. Kept for ever (a camera of a static world may go
+/// after the statics of this file).
+std::vector<Camera*>& allCameras() {
+    static auto* cameras = new std::vector<Camera*>;
+    return *cameras;
+}
+
+bool isMainCandidate(const Camera& camera, const World& world) {
+    const GameObject& o = camera.gameObject();
+    return &o.world() == &world && o.activeInHierarchy() && o.compareTag(Camera::mainCameraTag) && camera.enabled();
+}
+
+/// The first candidate in hierarchy order: a walk of the scene, for when several qualify.
+Camera* firstInHierarchyOrder(const World& world) {
     Camera* found = nullptr;
-    World::current().forEachObject([&found](GameObject& o) {
-        if (o.activeInHierarchy() && o.compareTag(mainCameraTag))
+    world.forEachObject([&found](GameObject& o) {
+        if (o.activeInHierarchy() && o.compareTag(Camera::mainCameraTag))
             for (const auto& c : o.components())
                 if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->enabled()) {
                     found = camera;
@@ -33,6 +49,23 @@ Camera* Camera::main() {
                 }
         return found == nullptr;
     });
+    return found;
+}
+
+}  // namespace
+
+Camera::Camera() { allCameras().push_back(this); }
+
+Camera::~Camera() { std::erase(allCameras(), this); }
+
+Camera* Camera::main() {
+    const World& world = World::current();
+    Camera* found = nullptr;
+    for (Camera* camera : allCameras()) {
+        if (!camera->owner_ || !isMainCandidate(*camera, world)) continue;
+        if (found) return firstInHierarchyOrder(world);
+        found = camera;
+    }
     return found;
 }
 

@@ -15,10 +15,14 @@ class Camera final : public Component {
 public:
     static void describe(ClassInfo<Camera>& c);
 
+    Camera();
+    ~Camera() override;
+
     /// The tag that marks the main camera.
     static constexpr const char* mainCameraTag = "MainCamera";
     /// The first active and enabled camera tagged "MainCamera" in the current world, in
-    /// hierarchy order, or nullptr.
+    /// hierarchy order, or nullptr. It looks through the cameras that exist, not the scene's
+    /// objects, so it is cheap enough to ask every frame.
     static Camera* main();
 
     /// Vertical field of view in degrees.

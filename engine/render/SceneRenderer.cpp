@@ -318,10 +318,10 @@ void SceneRenderer::draw(glm::ivec2 size) {
     drawList_->update();
     particles_->simulate(world_.deltaTime());
 
-    const RenderQuality quality = RenderQuality::forLevel(Application::qualityLevel());
+    const QualityProfile quality = Application::qualityProfile();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    ensureTargets(size, std::min(quality.samples, static_cast<int>(maxSamples)));
+    ensureTargets(size, std::min(quality.antialiasing, static_cast<int>(maxSamples)));
 
     // The sun: the first active light, else an afternoon sun from the south-west.
     sunDirection_ = -(Transform::quatFromEuler({50.0f, -30.0f, 0.0f}) * glm::vec3(0, 0, 1));

@@ -3,7 +3,7 @@
 // camera's view with sun and shadows, sky, fog and particles, antialiased and (at the top
 // quality level) colour corrected, with any screen fade over it; then the cameras that draw
 // into a part of the window (a minimap) on top. The engine's quality level picks the shadow
-// map, the antialiasing and the draw distance (RenderQuality).
+// map, the antialiasing and the draw distance (Application::qualityProfile()).
 //
 // It is a System of the world only to hear of scene changes: the draw list is rebuilt for
 // the new scene on the next draw.
@@ -18,7 +18,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/RenderQuality.h"
 
 namespace engine {
 

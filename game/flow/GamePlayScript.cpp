@@ -101,7 +101,6 @@ constexpr int lastLevelBonusDiamonds = 100;
 constexpr int cashBonusThreshold = 10000;  // "GameScore" that pays the one-time cash bonus
 constexpr int diamondBonusThreshold = 100; // "Diamonds" that pays the one-time diamond bonus
 constexpr int bonusDiamonds = 10;
-constexpr int colorCorrectionQuality = 5;  // the only quality level that keeps colour correction
 constexpr float bannerSeconds = 1.0f;      // banner, then the advertisement step, then the panel
 constexpr int reviveCountFrom = 5;
 constexpr engine::Color indicatorOn{0.0f, 1.0f, 0.0f, 1.0f};
@@ -143,7 +142,7 @@ void placeCar(engine::GameObject& car, const glm::vec3& position, const glm::qua
 // Level start ----------------------------------------------------------------------------------
 
 void GamePlayScript::start() {
-    if (engine::Application::qualityLevel() != colorCorrectionQuality)
+    if (!engine::Application::qualityProfile().colorCorrection)  // only the best level keeps it
         if (engine::Camera* camera = engine::Camera::main())
             if (auto* effect = camera->gameObject().getComponent<engine::ColorCorrection>()) world().destroy(*effect);
     const bool music = settingOn(keys::MusicActive);

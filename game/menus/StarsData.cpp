@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Text.h"
 #include "game/state/Keys.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void StarsData::describe(engine::ClassInfo<StarsData>& c) {
     c.field("currentLevel", &StarsData::currentLevel);
     c.field("point", &StarsData::point);
     c.field("Totals", &StarsData::Totals);
+    c.field("starsText", &StarsData::starsText);
     c.method("SetStars", &StarsData::SetStars);
     c.method("TotalStarsOfLevel", &StarsData::TotalStarsOfLevel);
 }
@@ -34,10 +36,14 @@ void StarsData::SetStars(int stars) {
 void StarsData::TotalStarsOfLevel() {
     const engine::PrefsStore& store = engine::PrefsStore::current();
     // Summed wide and kept within int, so that stored ratings near the limits cannot overflow.
-    std::int64_t sum = Totals;
-    for (int p = 1; p <= pointsPerLevel; ++p) sum += store.getInt(keys::LevelPoint(currentLevel, p));
-    Totals = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const auto toInt = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    std::int64_t stars = 0;
+    for (int p = 1; p <= pointsPerLevel; ++p) stars += store.getInt(keys::LevelPoint(currentLevel, p));
+    Totals = toInt(std::int64_t{Totals} + stars);
     engine::Log::info("Totals : " + std::to_string(Totals));
+    if (engine::Text* shown = starsText.get()) shown->text = std::to_string(toInt(stars));
 }
 
 }  // namespace game

@@ -3,7 +3,12 @@
 // "Level" + level + "Point" + point, and the sum of a level's six points. Its two operations are
 // entries for scene events.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/ClassRegistry.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -18,12 +23,16 @@ public:
     int point = 6;
     /// Running total of TotalStarsOfLevel; it is not cleared between calls.
     int Totals = 0;
+    /// Where the level's stars are shown (optional): TotalStarsOfLevel writes the six ratings'
+    /// sum there, so a second call shows the same stars while Totals runs on.
+    engine::Ref<engine::Text> starsText;
 
     /// Level 1, point 6, total 0.
     void start() override;
     /// Stores stars at the current level and point when they beat the stored rating.
     void SetStars(int stars);
-    /// Adds the six ratings of the current level to Totals and logs "Totals : " and the sum.
+    /// Adds the six ratings of the current level to Totals and logs "Totals : " and the sum;
+    /// shows the six ratings' sum in starsText.
     void TotalStarsOfLevel();
 };
 

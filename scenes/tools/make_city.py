@@ -383,7 +383,8 @@ def canvas():
         # Flips the car back onto its wheels where it stands.
         button("Flip", "FLIP", (220, 120), [call("ResetCar")], anchor=bottom_left, shortcut="reset"),
         # Brings the mode volumes back; a running task goes on.
-        button("Modes", "TASKS", (220, 260), [call("LeaveCurrentLevel")], anchor=bottom_left)])
+        button("Modes", "TASKS", (220, 260), [call("LeaveCurrentLevel")], anchor=bottom_left),
+        minimap_frame()])
     checkpoint_ui = obj("CheckpoinMode_UI", children=[
         label("CountCaption", "CHECKPOINTS", (0, -60), anchor=top),
         label("Count", "0 / 0", (0, -140), anchor=top, font=64)], active=False)
@@ -661,11 +662,38 @@ def with_indicators(volumes):
     return volumes
 
 
-def minimap(plane="Ground"):
-    """The top-down map camera and its follower; the levels use it as well."""
-    return [obj("MiniMapCamera", [{"type": "Camera", "fields": {"fieldOfView": 50}}], position=[0, 25, -130],
-                rotation=[90, 0, 0]),
+# The minimap's inset: x, y (from the bottom left), width and height as fractions of the window,
+# a square on a 16:9 window in the top-right corner below the balances.
+MINIMAP_RECT = [0.775, 0.5, 0.21, 0.373]
+MINIMAP_METRES = 45  # half the height of ground the map shows
+
+
+def minimap(plane="Ground", inset=MINIMAP_RECT):
+    """The top-down map camera and its follower; the levels use it as well. The camera draws an
+    orthographic inset over the main view; it hangs 25 m over the plane, below the tallest
+    roofs, so its near plane lies far behind it and whole buildings show from above."""
+    camera = {"type": "Camera", "fields": {"fieldOfView": 50, "orthographic": True, "orthographicSize": MINIMAP_METRES,
+                                           "rect": inset, "nearClipPlane": -200, "farClipPlane": 400, "depth": 1}}
+    return [obj("MiniMapCamera", [camera], position=[0, 25, -130], rotation=[90, 0, 0]),
             obj("MiniMap", [{"type": "MiniMap", "fields": {"mapPlane": plane, "miniMapCamera": "MiniMapCamera"}}])]
+
+
+def minimap_frame(inset=MINIMAP_RECT):
+    """A frame round the minimap's inset and a marker for the car at its middle (the map turns
+    with the car, so the car always points up). Anchored to the inset's corners, it fits the
+    inset at every window size."""
+    x, y, w, h = inset
+
+    def bar(name, low, high, size, color=(0.95, 0.95, 0.95, 1)):
+        return obj(name, [{"type": "RectTransform", "fields": {"anchorMin": low, "anchorMax": high,
+                                                                "anchoredPosition": [0, 0], "sizeDelta": size}},
+                          {"type": "Image", "fields": {"color": list(color), "raycastTarget": False}}])
+    edge = 6
+    middle = [x + w / 2, y + h / 2]
+    return obj("MiniMapFrame", children=[
+        bar("Top", [x, y + h], [x + w, y + h], [edge, edge]), bar("Bottom", [x, y], [x + w, y], [edge, edge]),
+        bar("Left", [x, y], [x, y + h], [edge, edge]), bar("Right", [x + w, y], [x + w, y + h], [edge, edge]),
+        bar("Car", middle, middle, [18, 28], color=(1, 0.85, 0.1, 1))])
 
 
 def wheel_catalogue():

@@ -67,11 +67,15 @@ def selection_scene():
         # The choice is made first, start then goes: the city at once, the levels to their panel.
         button("City", "CITY", (-300, 80), [selection("CityClicked")], size=(480, 240)),
         button("Levels", "LEVELS", (300, 80), [selection("LevelsClick")], size=(480, 240)),
-        button("Start", "START", (0, -260), [selection("StartClicked")]),
+        # START also shows the levels' stars on their panel.
+        button("Start", "START", (0, -260), [selection("StartClicked"),
+                                             call("TotalStarsOfLevel", target="StarsData", component="StarsData")]),
         button("Back", "BACK", (220, -120), [selection("BackClicked")], anchor=(0, 1))])
     levels = obj("Levels", [rect(size=(1200, 700))], [level_button(i) for i in range(LEVELS)])
     levels_panel = panel("LevelsPanel", [
         label("Title", "LEVELS", (0, 400), size=(1000, 100), font=72),
+        label("StarsCaption", "STARS", (-720, 400), size=(300, 80)),
+        label("Stars", "0", (-540, 400), size=(160, 80)),
         levels,
         button("Close", "X", (880, 460), [set_active("Canvas/LevelsPanel", False)], size=(110, 110))],
         size=(1920, 1080), color=(0.05, 0.07, 0.12, 0.95))
@@ -79,6 +83,7 @@ def selection_scene():
         obj(SELECTION, [{"type": "LevelSelectionScript",
                          "fields": {"LevelsPanel": "Canvas/LevelsPanel", "LocksParent": "Canvas/LevelsPanel/Levels",
                                     "Loading": "Canvas/Loading", "loadingBar": "Canvas/Loading/Bar"}}]),
+        obj("StarsData", [{"type": "StarsData", "fields": {"starsText": "Canvas/LevelsPanel/Stars"}}]),
         obj("Camera", [{"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "AudioListener"}]),
         obj("Canvas", [{"type": "Canvas"}], [choice, levels_panel, loading_panel(active=False)]),
         ads_managers(),

@@ -23,6 +23,9 @@ from make_city import obj, inst, label, button, panel, rect, set_active  # noqa:
 
 SCENES = city.SCENES
 LINES = SCENES.parent / "tests" / "scenarios" / "levels" / "DrivingLines.json"
+# The minimap's inset on the left, between the balances and the driving aids on the left edge
+# (the right holds the grip, ABS and ESP controls).
+MINIMAP_RECT = [0.015, 0.36, 0.21, 0.373]
 CAR_HEIGHT = 0.6      # start poses and checkpoints sit this far above the deck
 DECK = 1.0            # thickness of every deck, ramp and plank
 ROAD = 12.0           # width of an ordinary stretch of road
@@ -535,7 +538,7 @@ def check_course(c):
 
 # --- The rest of the scene ---------------------------------------------------------------------
 
-# The numbered levels' contact handler and nitro on every car.
+# The numbered levels' contact handler and nitro on every car (after its model from the catalogue).
 CAR_HANDLERS = [{"type": "pointScript", "fields": {"flashImage": "Canvas/FlashImage", "PointEffect": "PointEffect"}},
                 {"type": "VehicleNitro", "fields": {"mode": 0, "value": 10, "maxVelocity": 50}}]
 
@@ -550,12 +553,21 @@ def cars():
                                   "fields": {"maximumSpeed": top, "maximumTorque": torque, "drivetrain": layout,
                                              "wheelsSmokeColor": smoke}},
                              ],
-                             components=CAR_HANDLERS))
+                             components=[city.car_model(n)] + CAR_HANDLERS))
     return obj("Cars", children=children)
 
 
 def play(method, arg=None):
     return city.call(method, target="GamePlay", component="GamePlayScript", arg=arg)
+
+
+# The rating a finished level earns: every way on from the complete panel stores it (the star
+# ratings keep the best one), and the panel says so.
+FINISH_STARS = 3
+
+
+def rate_finish():
+    return city.call("SetStars", target="StarsData", component="StarsData", arg=FINISH_STARS)
 
 
 def press_control(name, caption, pos, method, anchor, shortcut):
@@ -593,7 +605,8 @@ def canvas():
         label("TotalCash", "0", (260, -60), anchor=top_left),
         label("Diamonds", "0", (260, -140), anchor=top_left),
         label("LevelText", "Level 1", (0, -80), size=(600, 100), anchor=top, font=64),
-        label("StartText", "3", (0, 0), size=(400, 300), font=200)])
+        label("StartText", "3", (0, 0), size=(400, 300), font=200),
+        city.minimap_frame(MINIMAP_RECT)])
 
     home = [play("HomeClicked")]
     pause = panel("PauseDialouge", [
@@ -618,14 +631,15 @@ def canvas():
         button("Home", "HOME", (250, -200), home)])
     complete = panel("CompleteDialog", [
         label("Title", "LEVEL COMPLETE", (0, 300), size=(1000, 100), font=72),
+        label("Stars", f"{FINISH_STARS} STARS", (0, 225), size=(700, 50), font=40),
         label("RewardCaption", "REWARD", (-250, 160)),
         label("RewardCash", "0", (250, 160), font=64),
         label("TotalCaption", "TOTAL", (-250, 60)),
         label("TotalCash", "0", (250, 60), font=64),
         button("DoubleCash", "DOUBLE", (0, -80), [play("DoubleCash")]),
-        button("Next", "NEXT", (380, -260), [play("NextClicked")]),
-        button("Restart", "RESTART", (0, -260), [play("RestartGame")]),
-        button("Home", "HOME", (-380, -260), home)])
+        button("Next", "NEXT", (380, -260), [rate_finish(), play("NextClicked")]),
+        button("Restart", "RESTART", (0, -260), [rate_finish(), play("RestartGame")]),
+        button("Home", "HOME", (-380, -260), [rate_finish()] + home)])
     complete_img = panel("CompleteImg", [label("Caption", "COMPLETE!", (0, 0), size=(800, 160), font=96)],
                          size=(900, 240), color=(0.1, 0.5, 0.1, 0.9))
     failed_img = panel("FailedImg", [label("Caption", "FAILED!", (0, 0), size=(800, 160), font=96)],
@@ -662,7 +676,8 @@ def gameplay():
         "FailedImg": "Canvas/FailedImg",
         "RewardCash": "Canvas/CompleteDialog/RewardCash",
         "Levelscash": LEVELS_CASH,
-        "backLights": [f"BackLight{n}" for n in range(len(city.CARS))],
+        # The cars' own tail-light materials, which their models draw.
+        "backLights": [f"Car{n}TailLight" for n in range(len(city.CARS))],
         "abs": "Canvas/Controls/AbsIndicator",
         "esp": "Canvas/Controls/EspIndicator",
         "gripText": "Canvas/Controls/GripText",
@@ -700,9 +715,10 @@ def scene():
         canvas(),
         gameplay(),
         obj("AdsManagers", [{"type": "MediationAdsManager"}, {"type": "NetworkAdsManager"}]),
+        obj("StarsData", [{"type": "StarsData"}]),
         # The minimap camera over the car; the courses' road level is the map's plane.
         obj("MapPlane"),
-        *city.minimap("MapPlane"),
+        *city.minimap("MapPlane", MINIMAP_RECT),
     ]
     lines = {"levels": [{"level": c.number, "line": c.line} for c in courses]}
     return {"objects": objects}, lines

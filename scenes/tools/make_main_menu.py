@@ -58,13 +58,6 @@ def power(car):
             "nitro": round(torque / 45)}
 
 
-def garage_model(n):
-    """The car's own shape and paint from the catalogue, its rims on the garage's wheel colour."""
-    model = car_model(n)
-    model["fields"]["wheelMaterial"] = f"Car{n}Wheels"
-    return model
-
-
 def garage_cars():
     cars = []
     for n, (mass, top, torque, layout, smoke) in enumerate(CARS):
@@ -74,7 +67,7 @@ def garage_cars():
             {"path": "", "component": "CarController", "enabled": False,
              "fields": {"isPlayer": False, "canControl": False, "maximumSpeed": top, "maximumTorque": torque,
                         "drivetrain": layout, "wheelsSmokeColor": smoke}}],
-            components=[{"type": "MeshRenderer", "fields": {"materials": [f"Car{n}Body", f"Car{n}Wheels"]}}, garage_model(n)],
+            components=[{"type": "MeshRenderer", "fields": {"materials": [f"Car{n}Body", f"Car{n}Ring"]}}, car_model(n)],
             children=[obj("WheelSmokes", [{"type": "ParticleSystem", "fields": {"loop": True}},
                                           {"type": "MeshRenderer", "fields": {"materials": [f"Car{n}Smoke"]}}],
                           position=[0, 0.1, -1.4], active=False)]))
@@ -86,7 +79,7 @@ def vehicle_settings():
     for n, ((name, price, _), car) in enumerate(zip(PRICES, CARS)):
         path = f"Turntable/Cars/Car{n}"
         out.append({"name": name, "price": price, "vehicle": path, "wheelSmokes": path + "/WheelSmokes",
-                    "ringMat": f"Car{n}Wheels", "smokeMat": f"Car{n}Smoke", "CarMat": f"Car{n}Body",
+                    "ringMat": f"Car{n}Ring", "smokeMat": f"Car{n}Smoke", "CarMat": f"Car{n}Body",
                     "rearWheels1": path + "/Wheels/RearLeft/Model", "rearWheels2": path + "/Wheels/RearRight/Model",
                     "vehiclePower": power(car), "Bought": n == 0})
     return out
@@ -342,7 +335,7 @@ def garage():
         "cameraRotateSpeed": 2.0,
         "menuMusic": "MenuMusic",
         "vehicleRoot": "Turntable/VehicleRoot",
-        "allRestMaterials": [m for n in range(len(CARS)) for m in (f"Car{n}Body", f"Car{n}Wheels")],
+        "allRestMaterials": [m for n in range(len(CARS)) for m in (f"Car{n}Body", f"Car{n}Ring")],
         "menuPanels": {"MainMenu": "Canvas/MainMenuPanel", "SelectVehicle": sv, "EnoughMoney": "Canvas/EnoughMoney",
                        "Settings": "Canvas/Settings"},
         "menuGUI": gui,

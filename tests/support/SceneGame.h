@@ -27,6 +27,9 @@ public:
     /// A fresh runtime that loads the scene at once, or (start false) when start() is called,
     /// so that a test can set up the store first.
     SceneGame(std::string scene, std::uint32_t seed = 1, const BeforeStart& beforeStart = {}, bool start = true);
+    /// The same on a runtime of the given options (headless is set), e.g. with its progress
+    /// store in a folder that outlives the game.
+    explicit SceneGame(app::Options options, const BeforeStart& beforeStart = {}, bool start = true);
     ~SceneGame();
 
     /// Loads the scene; false with the load's fault messages in loadErrors().
@@ -44,13 +47,15 @@ public:
 
     /// The object at a scene path, active or not; fails the test when there is none.
     engine::GameObject& at(std::string_view path);
+    bool shown(std::string_view path) { return at(path).activeInHierarchy(); }
     std::string text(std::string_view path);
-    /// Clicks the button at path as a tap would; false when it did not act.
+    /// Clicks the button at path as a tap would (a toggle flips); false when it did not act.
     bool click(std::string_view path);
     int stored(std::string_view key);
 
     /// Runs frames for this much game time.
     void run(double seconds) { runtime_->run(seconds); }
+    void frame() { runtime_->step(); }
     /// Runs frames until done() holds; false when maxSeconds of game time pass first.
     template <class Done>
     bool runUntil(double maxSeconds, Done done) {
@@ -66,5 +71,8 @@ private:
     std::unique_ptr<app::GameRuntime> runtime_;
     bool loaded_ = false;
 };
+
+/// Puts every process-wide service back to its start state (each SceneGame does it first).
+void resetProcessState();
 
 }  // namespace test_support

@@ -1,6 +1,6 @@
 // The game's scenes seen through the window: a few frames of the City and of the physics test
 // scene, checked as a player would look at them (something drawn, the car standing out from
-// the sky), the City's draw-call budget, and the quality level's shadow map.
+// the sky), the City's draw-call budget and its minimap inset, and the quality level's shadow map.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,6 +12,7 @@
 #include "app/window/WindowMode.h"
 #include "engine/application/Application.h"
 #include "engine/carphysics/CarController.h"
+#include "engine/core/World.h"
 #include "engine/media/Camera.h"
 #include "engine/media/CarModel.h"
 #include "tests/app/window/WindowTestSupport.h"
@@ -110,14 +111,27 @@ protected:
     glm::ivec2 size{0, 0};
 };
 
-TEST_F(SceneView, TheCityShowsTheCarWithinTheDrawCallBudget) {
+TEST_F(SceneView, TheCityShowsTheCarWithinTheDrawCallBudgetAndItsMapInAnInset) {
     open("City");
     if (IsSkipped()) return;  // a skip inside open() ends only open()
     render(4);
     EXPECT_GT(spread(), 15.0) << "the image is not blank";
     expectCarStandsOutFromTheSky();
-    EXPECT_LE(mode->renderer().drawCalls(), 50) << "the whole city, every pass";
-    EXPECT_GT(mode->renderer().drawCalls(), 5);
+    const int withMap = mode->renderer().drawCalls();
+    GameObject* map = mode->game().world().findByPath("MiniMapCamera");
+    ASSERT_NE(map, nullptr);
+    const glm::vec4 inset = map->getComponent<Camera>()->rect;
+    const glm::ivec4 r(int(inset.x * size.x), int((1.0f - inset.y - inset.w) * size.y), int((inset.x + inset.z) * size.x),
+                       int((1.0f - inset.y) * size.y));
+    const Rgb mapSeen = mean(r.x, r.y, r.z, r.w);
+
+    map->setActive(false);
+    render(1);
+    const int cityOnly = mode->renderer().drawCalls();
+    EXPECT_LE(cityOnly, 50) << "the whole city, every pass";
+    EXPECT_GT(cityOnly, 5);
+    EXPECT_LE(withMap, 2 * cityOnly) << "the map draws the city once more at most";
+    EXPECT_GT(mean(r.x, r.y, r.z, r.w).distance(mapSeen), 10.0) << "the inset shows the map over the view";
 }
 
 TEST_F(SceneView, ThePhysicsTestSceneShowsItsCar) {

@@ -67,13 +67,14 @@ TEST_F(ApplicationTest, QualityLevelIsClampedToZeroToFive) {
 }
 
 TEST_F(ApplicationTest, EveryQualityLevelAsksTheRendererForAtLeastAsMuchAsTheOneBelow) {
-    EXPECT_FALSE(Application::qualityProfile(0).shadows);
-    EXPECT_TRUE(Application::qualityProfile(Application::maxQualityLevel).shadows);
+    EXPECT_FALSE(Application::qualityProfile(0).shadows());
+    EXPECT_TRUE(Application::qualityProfile(Application::maxQualityLevel).shadows());
     for (int level = 1; level <= Application::maxQualityLevel; ++level) {
         const QualityProfile lower = Application::qualityProfile(level - 1), profile = Application::qualityProfile(level);
-        EXPECT_GE(profile.shadows, lower.shadows) << level;
+        EXPECT_GE(profile.shadowMapSize, lower.shadowMapSize) << level;
         EXPECT_GE(profile.antialiasing, lower.antialiasing) << level;
         EXPECT_GT(profile.drawDistance, lower.drawDistance) << level;
+        EXPECT_EQ(profile.colorCorrection, level == Application::maxQualityLevel) << "colour correction only at the best";
     }
     Application::setQualityLevel(1);
     EXPECT_EQ(Application::qualityProfile().drawDistance, Application::qualityProfile(1).drawDistance);

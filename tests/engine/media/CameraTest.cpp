@@ -84,6 +84,13 @@ TEST_F(CameraTest, MainCameraIsTheActiveOneTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), &map);
     map.setEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
+    map.setEnabled(true);
+    EXPECT_EQ(Camera::main(), &map) << "enabled again";
+    world.destroy(other);
+    world.frame(0.0f);
+    EXPECT_EQ(Camera::main(), nullptr) << "destroyed";
+    object.setActive(true);
+    EXPECT_EQ(Camera::main(), &camera);
 }
 
 }  // namespace

@@ -9,48 +9,10 @@
 namespace city_test {
 namespace {
 
-using game::DriftScript;
 using game::GameController;
 namespace keys = game::keys;
 
 using CompletionTest = CityFixture;
-
-TEST_F(CompletionTest, FirstParkourPaysTheBonusAtOnceAndTheRewardAfterTheCountUp) {
-    load();
-    gc->ShowParkourMode();  // route 5: the first parkour route of a visit
-    const int reward = gc->CashArray[5];
-    gc->StartParkourMode();
-    engine::LogCapture log;
-    driveRoute();
-
-    EXPECT_TRUE(log.contains("PArkour Mode Complete"));
-    EXPECT_EQ(DriftScript::nextPoint, 1);
-    EXPECT_EQ(store->getInt(keys::GameScore), 1000);
-    EXPECT_EQ(store->getInt(keys::Best), 1000);
-    EXPECT_EQ(store->getInt(keys::FirstParkour), 1);
-    EXPECT_TRUE(gc->bonusCash->activeSelf());
-    EXPECT_FALSE(GameController::SelectedPoint->activeSelf());
-    EXPECT_FALSE(gc->CheckpoinMode_UI->activeSelf());
-    EXPECT_TRUE(gc->completeSound->isPlaying());
-    EXPECT_EQ(gc->randparkour, gc->lastNumber) << "the next parkour route is drawn";
-    EXPECT_TRUE(gc->randparkour >= 5 && gc->randparkour <= 7);
-    EXPECT_EQ(gc->parkourcomplete, 1);
-    EXPECT_EQ(text(gc->totalCashText), "0") << "bonuses do not rewrite the city total";
-
-    run(0.9f);
-    EXPECT_FALSE(gc->GameCompletePanel->activeSelf());
-    run(0.2f);
-    EXPECT_TRUE(gc->GameCompletePanel->activeSelf());
-    EXPECT_TRUE(gc->envCash->activeSelf());
-    EXPECT_EQ(store->getInt(keys::GameScore), 1000) << "the reward waits for the end of its count-up";
-    run(1.5f);
-    EXPECT_EQ(text(gc->RewardCashText), std::to_string(reward));
-    EXPECT_EQ(store->getInt(keys::GameScore), 1000 + reward);
-    EXPECT_EQ(store->getInt(keys::Best), 2000 + reward);
-    run(1.5f);
-    EXPECT_EQ(text(gc->TotalCashText), std::to_string(1000 + reward));
-    EXPECT_FALSE(gc->bonusCash->activeSelf()) << "the banner goes after 4 s";
-}
 
 TEST_F(CompletionTest, ThirdParkourOfAVisitPaysTheMilestoneAndTheFourthNone) {
     store->setInt(keys::FirstParkour, 1);
@@ -126,46 +88,6 @@ TEST_F(CompletionTest, TimeTrialCompletionStopsTheClockAndPaysItsBonus) {
     EXPECT_TRUE(gc->GameCompletePanel->activeSelf());
     EXPECT_EQ(store->getInt(keys::GameScore), 1000 + reward);
     EXPECT_EQ(store->getInt(keys::Best), 2000 + reward);
-}
-
-TEST_F(CompletionTest, DriftRunAtItsTargetPaysTheRewardItsOfferShowed) {
-    store->setInt(keys::MusicActive, 1);
-    load();
-    gc->rand = 2;
-    gc->ShowDriftMode();
-    EXPECT_EQ(text(gc->DriftRewardText), "550");
-    gc->StartDriftingMode();
-    EXPECT_EQ(gc->DriftSound->volume(), 1.0f);
-    GameController::driftAdd = GameController::TotalDriftToComplete;  // exactly the target
-    engine::LogCapture log;
-    driveRoute();
-    EXPECT_TRUE(log.contains("Drift Mode complete"));
-    EXPECT_TRUE(log.contains("First Complete Drift"));
-    EXPECT_EQ(store->getInt(keys::Firstdrift), 1);
-    EXPECT_FALSE(gc->DriftSound->isPlaying());
-    EXPECT_EQ(gc->GameSound->volume(), 1.0f);
-    run(1.1f);
-    EXPECT_FLOAT_EQ(GameController::driftingVal, 0.0f);
-    EXPECT_FALSE(gc->driftmode_UI->activeSelf());
-    run(2.0f);
-    EXPECT_EQ(store->getInt(keys::GameScore), 1000 + 550);
-    EXPECT_EQ(store->getInt(keys::Best), 1000 + 1550);
-    EXPECT_EQ(text(gc->TotalCashText), "1550");
-}
-
-TEST_F(CompletionTest, DriftRunBelowItsTargetIsNotPaid) {
-    load();
-    gc->rand = 2;
-    gc->ShowDriftMode();
-    gc->StartDriftingMode();
-    GameController::driftAdd = GameController::TotalDriftToComplete - 0.01f;
-    engine::LogCapture log;
-    driveRoute();
-    EXPECT_TRUE(log.contains("Drift Mode Failed ..."));
-    EXPECT_EQ(DriftScript::nextPoint, 1);
-    run(3.0f);
-    EXPECT_EQ(store->getInt(keys::GameScore), 0);
-    EXPECT_FALSE(gc->GameCompletePanel->activeSelf());
 }
 
 TEST_F(CompletionTest, DiamondRefreshAndPickupPaymentRewriteTheCityTotals) {

@@ -257,36 +257,6 @@ TEST_F(DriftScriptTest, MarkersCameraVolumesAndUnknownTags) {
     EXPECT_EQ(camera->mode, engine::CarCameraMode::Chase);
 }
 
-TEST_F(DriftScriptTest, DriftSamplingScoresAboveTenKmhAndDriftsBeyondAQuarterSlip) {
-    load();
-    auto& controller = *car->getComponent<engine::CarController>();
-    struct Case {
-        float slip, speed, multiplier;
-        bool drifting;
-        float angle, distance, added;
-    };
-    const Case cases[] = {
-        {-0.4f, 20.0f, 1.0f, true, -0.3f, 30.0f, 0.6f},
-        {0.25f, 20.0f, 1.0f, false, 0.1875f, 18.75f, 0.375f},  // exactly 0.25 is no drift
-        {0.4f, 20.0f, 3.0f, true, 0.3f, 90.0f, 1.8f},
-        {0.4f, 10.0f, 1.0f, true, 0.0f, -1.0f, 0.0f},  // exactly 10 km/h: nothing scored
-        {-0.6f, 4.0f, 1.0f, true, 0.0f, -1.0f, 0.0f},
-        {0.0f, 80.0f, 1.0f, false, 0.0f, 0.0f, 0.0f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "slip " << c.slip << " at " << c.speed << " km/h x" << c.multiplier);
-        GameController::driftingVal = c.multiplier;
-        GameController::driftAdd = 5.0f;
-        DriftScript::driftdistance = -1.0f;  // marks "unchanged"
-        controller.setDriftAngle(0.9f);
-        DriftScript::applyDriftSample(controller, c.slip, c.speed);
-        EXPECT_EQ(controller.drifting(), c.drifting);
-        EXPECT_NEAR(controller.driftAngle(), c.angle, 1e-6f);
-        EXPECT_NEAR(DriftScript::driftdistance, c.distance, 1e-4f);
-        EXPECT_NEAR(GameController::driftAdd, 5.0f + c.added, 1e-5f);
-    }
-}
-
 TEST_F(DriftScriptTest, CarPackageRunsTheSamplingAndReadsTheStoredSensitivity) {
     store->setFloat(keys::Sensitivity, 0.4f);
     load();

@@ -1,11 +1,10 @@
 // The rules particular to the tasks: the stunt's fail panel and its leave and replay controls,
-// the time-trial clock and its time-out, the drift display, judgement, failure and multiplier,
-// and the interstitials requested after completions and failures.
+// the time-trial clock and its last checkpoint, the drift display, judgement, failure and
+// multiplier, and the interstitials requested after completions and failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <limits>
 
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"
@@ -128,16 +127,6 @@ TEST_F(TasksTest, StuntReplayResetsTheCounterOnly) {
 
 // Time trial -------------------------------------------------------------------------------------
 
-TEST_F(TasksTest, FormatTimeWritesMinutesSecondsAndRoundedTenths) {
-    load();
-    const std::pair<float, const char*> cases[] = {
-        {65.4f, "01:05:04"}, {125.0f, "02:05:00"}, {9.96f, "00:09:10"}, {600.0f, "10:00:00"},
-        {9.5f, "00:09:05"},  {0.04f, "00:00:00"},  {0.0f, "00:00:00"},  {0.5f - 0.6f, "00:00:-01"},
-        {std::numeric_limits<float>::quiet_NaN(), "00:00:00"},
-    };
-    for (const auto& [seconds, shown] : cases) EXPECT_EQ(gc->FormatTime(seconds), shown) << seconds;
-}
-
 TEST_F(TasksTest, ClockCountsGameTimeDownAndStandsStillWhilePaused) {
     load();
     gc->rand = 2;  // 60 s
@@ -151,56 +140,6 @@ TEST_F(TasksTest, ClockCountsGameTimeDownAndStandsStillWhilePaused) {
     run(2.0f);
     EXPECT_NEAR(gc->currentTime, 59.0f, 1e-3f);
     world->setTimeScale(1.0f);
-}
-
-TEST_F(TasksTest, TimeOutEndsTheTrialOnceInTheFrameThatCrossesZero) {
-    load();
-    gc->rand = 1;
-    gc->ShowTimeTrialMode();
-    gc->StartTimeTrialMode();
-    GameObject& r = route(1);
-    touch(checkpointOf(r, 0));  // the route cursor moves on before the time-out
-    run(0.5f);
-    gc->currentTime = 0.5f;
-    engine::LogCapture log;
-    world->setTimeScale(3.0f);
-    world->frame(0.2f);  // one frame of 0.6 s of game time
-    world->setTimeScale(1.0f);
-
-    EXPECT_NEAR(gc->currentTime, -0.1f, 1e-4f);
-    EXPECT_EQ(text(gc->TimeText), "00:00:-01");
-    EXPECT_EQ(log.count("Game Fail"), 1);
-    EXPECT_TRUE(GameController::isTimeTaskComplete);
-    EXPECT_TRUE(gc->FailPanelTimeMode->activeSelf());
-    EXPECT_FALSE(r.activeSelf());
-    for (int i = 0; i < gc->CheckpointArray[1]; ++i) EXPECT_FALSE(checkpointOf(r, i).activeSelf()) << i;
-    EXPECT_FALSE(gc->Timemode_UI->activeSelf());
-    EXPECT_FALSE(gc->CheckpoinMode_UI->activeSelf());
-    EXPECT_EQ(mediationInterstitials(), 0);
-    run(1.1f);
-    EXPECT_EQ(mediationInterstitials(), 1);
-
-    // With another interstitial ready, later frames request none and log nothing more.
-    mediation->loadInterstitial();
-    run(5.0f);
-    EXPECT_EQ(mediationInterstitials(), 1);
-    EXPECT_EQ(log.count("Game Fail"), 1);
-
-    // Time bought while the time-out panel is open does not restart the finished trial.
-    store->setInt(keys::Diamonds, 1);
-    gc->Increase5Seconds();
-    run(1.0f);
-    EXPECT_NEAR(gc->currentTime, 9.9f, 1e-4f);
-    EXPECT_EQ(text(gc->TimeText), "00:00:-01");
-
-    // The replay runs the same route from its start and can be finished.
-    gc->PlayTimeModeAgain();
-    EXPECT_EQ(GameController::SelectedPoint.get(), &r);
-    EXPECT_FALSE(GameController::isTimeTaskComplete);
-    EXPECT_FLOAT_EQ(gc->currentTime, gc->TimeArray[1]);
-    EXPECT_TRUE(gc->Timemode_UI->activeSelf());
-    driveRoute();
-    EXPECT_TRUE(log.contains("Time Mode complete"));
 }
 
 TEST_F(TasksTest, LastCheckpointWithTimeLeftIsACompletion) {

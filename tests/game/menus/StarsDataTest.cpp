@@ -6,6 +6,7 @@
 #include "MenuGame.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Text.h"
 #include "game/menus/StarsData.h"
 
 namespace menus_test {
@@ -40,8 +41,10 @@ TEST_F(StarRatings, KeepTheBestRatingOfLevelOnePointSix) {
     EXPECT_EQ(store.entries().size(), 1u);
 }
 
-TEST_F(StarRatings, TotalsAddTheSixPointsOnTopOfTheLastTotal) {
+TEST_F(StarRatings, TotalsAddTheSixPointsOnTopOfTheLastTotalWhileTheTextShowsTheLevelsStars) {
     LogLines log;
+    auto& shown = world.createObject("StarsText").addComponent<engine::Text>();
+    stars->starsText = &shown;
     store.setInt("Level1Point1", 3);
     store.setInt("Level1Point6", 2);
     store.setInt("Level2Point1", 50);
@@ -49,6 +52,7 @@ TEST_F(StarRatings, TotalsAddTheSixPointsOnTopOfTheLastTotal) {
     EXPECT_EQ(stars->Totals, 5);
     stars->TotalStarsOfLevel();
     EXPECT_EQ(stars->Totals, 10);
+    EXPECT_EQ(shown.text, "5") << "the level's stars, not the running total";
     EXPECT_THAT(log.lines, ::testing::ElementsAre("Totals : 5", "Totals : 10"));
 }
 

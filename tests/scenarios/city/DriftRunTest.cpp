@@ -42,6 +42,7 @@ TEST_P(CityDriftJudgement, AtTheLastCheckpoint) {
     EXPECT_EQ(engine::CarController::handlingPreset, engine::HandlingPreset::Drift);
     const float target = gc.TotalDriftDistance.at(route);
     const int reward = gc.DriftCashArray.at(route);
+    EXPECT_EQ(game->text("Canvas/driftPanel/Reward"), std::to_string(reward)) << "the reward the offer showed";
     ASSERT_EQ(GameController::TotalDriftToComplete, target);
     const int last = GameController::TotalChilds - 1;
     ASSERT_TRUE(game->passCheckpointsByTeleport(0, last));
@@ -62,7 +63,15 @@ TEST_P(CityDriftJudgement, AtTheLastCheckpoint) {
         EXPECT_TRUE(game->at("Canvas/GameCompletePanel").activeSelf());
         EXPECT_FALSE(game->at("Canvas/FailPanel").activeSelf());
         EXPECT_EQ(game->stored(keys::GameScore), 1000 + reward) << "first-completion bonus and the route's reward";
+        EXPECT_EQ(game->stored(keys::Best), 2000 + reward);
+        EXPECT_EQ(game->text("Canvas/GameCompletePanel/TotalCash"), std::to_string(1000 + reward));
+        EXPECT_TRUE(log.contains("First Complete Drift"));
+        EXPECT_EQ(game->stored(keys::Firstdrift), 1);
+        EXPECT_FALSE(gc.DriftSound->isPlaying());
+        EXPECT_FLOAT_EQ(GameController::driftingVal, 0.0f);
+        EXPECT_FALSE(game->at("Canvas/driftmode_UI").activeSelf());
     } else {
+        EXPECT_EQ(game::DriftScript::nextPoint, 1);
         EXPECT_EQ(log.count("Drift Mode Failed"), 1);
         EXPECT_TRUE(game->at("Canvas/FailPanel").activeSelf());
         EXPECT_FALSE(game->at("Canvas/GameCompletePanel").activeSelf());

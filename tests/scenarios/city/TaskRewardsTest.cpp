@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/support/CityFixture.h"
+#include "engine/core/Log.h"
+#include "game/contacts/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"
 
@@ -58,15 +60,28 @@ TEST_F(TaskRewards, FirstParkourPaysTheBonusAtOnceAndTheRewardAfterTheCountUp) {
     EXPECT_EQ(game->text("Canvas/CheckpoinMode_UI/Count"), "0 / 6");
     EXPECT_FALSE(game->at("EnvCash").activeSelf()) << "no cash pickups during a parkour";
 
+    engine::LogCapture log;
     ASSERT_TRUE(game->passRouteByTeleport());
+    GameController& gc = game->controller();
+    EXPECT_TRUE(log.contains("PArkour Mode Complete"));
+    EXPECT_EQ(game::DriftScript::nextPoint, 1);
     EXPECT_EQ(game->stored(keys::GameScore), 1000);
     EXPECT_EQ(game->stored(keys::Best), 1000);
     EXPECT_EQ(game->stored(keys::FirstParkour), 1);
     EXPECT_TRUE(game->at("Canvas/BonusCash").activeSelf());
+    EXPECT_FALSE(GameController::SelectedPoint->activeSelf());
+    EXPECT_FALSE(game->at("Canvas/CheckpoinMode_UI").activeSelf());
+    EXPECT_TRUE(gc.completeSound->isPlaying());
+    EXPECT_EQ(gc.randparkour, gc.lastNumber) << "the next parkour route is drawn";
+    EXPECT_TRUE(gc.randparkour >= 5 && gc.randparkour <= 7);
+    EXPECT_EQ(gc.parkourcomplete, 1);
+    EXPECT_EQ(game->text("Canvas/HUD/TotalCash"), "0") << "bonuses do not rewrite the city total";
+    game->run(0.8);
+    EXPECT_FALSE(game->at("Canvas/GameCompletePanel").activeSelf()) << "the panel opens 1 s after the last checkpoint";
 
     StoreTrace trace;
     bool panelBeforeBanking = false;
-    game->runUntil(6.0, [&] {
+    game->runUntil(5.2, [&] {
         trace.sample(*game);
         if (game->at("Canvas/GameCompletePanel").activeSelf() && game->stored(keys::GameScore) == 1000)
             panelBeforeBanking = true;
@@ -76,6 +91,7 @@ TEST_F(TaskRewards, FirstParkourPaysTheBonusAtOnceAndTheRewardAfterTheCountUp) {
     EXPECT_THAT(trace.best, ::testing::ElementsAre(1000, 2000 + reward));
     EXPECT_TRUE(panelBeforeBanking) << "the reward counts up on the panel before it is banked";
     EXPECT_EQ(game->text("Canvas/GameCompletePanel/RewardCash"), std::to_string(reward));
+    EXPECT_EQ(game->text("Canvas/GameCompletePanel/TotalCash"), std::to_string(1000 + reward));
     EXPECT_TRUE(game->at("EnvCash").activeSelf());
     EXPECT_FALSE(game->at("Canvas/BonusCash").activeSelf()) << "the banner goes after 4 s";
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "tests/support/CityFixture.h"
@@ -23,8 +24,15 @@ TEST_F(CityTimeTrial, TheClockReadsMinutesSecondsAndTenths) {
         const char* text;
     };
     const Case cases[] = {
-        {65.4f, "01:05:04"}, {125.0f, "02:05:00"}, {9.96f, "00:09:10"},
-        {600.0f, "10:00:00"}, {9.5f, "00:09:05"},  {0.04f, "00:00:00"},
+        {65.4f, "01:05:04"},
+        {125.0f, "02:05:00"},
+        {9.96f, "00:09:10"},
+        {600.0f, "10:00:00"},
+        {9.5f, "00:09:05"},
+        {0.04f, "00:00:00"},
+        {0.0f, "00:00:00"},
+        {0.5f - 0.6f, "00:00:-01"},  // a clock just past zero
+        {std::numeric_limits<float>::quiet_NaN(), "00:00:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(game->controller().FormatTime(c.seconds), c.text) << c.seconds;
 
@@ -58,7 +66,11 @@ TEST_F(CityTimeTrial, TimesOutInTheFrameThatCrossesZeroAndAsksForOneAdvertisemen
     EXPECT_FALSE(game->at("Canvas/Timemode_UI").activeSelf());
     EXPECT_FALSE(game->at("Canvas/CheckpoinMode_UI").activeSelf());
     EXPECT_FALSE(route->activeSelf());
+    for (const engine::Transform* checkpoint : route->transform().children())
+        EXPECT_FALSE(checkpoint->gameObject().activeSelf()) << checkpoint->gameObject().name();
+    EXPECT_TRUE(GameController::isTimeTaskComplete);
     EXPECT_EQ(log.count("Game Fail"), 1);
+    EXPECT_EQ(log.count("interstitial requested"), 0) << "asked for after the panel";
 
     // Bought time while the time-out panel is open does not restart the trial.
     game->runtime().store().setInt(game::keys::Diamonds, 1);
@@ -66,6 +78,7 @@ TEST_F(CityTimeTrial, TimesOutInTheFrameThatCrossesZeroAndAsksForOneAdvertisemen
     EXPECT_NEAR(gc.currentTime, 9.9f, 1e-4f);
     game->run(3.0);
     EXPECT_NEAR(gc.currentTime, 9.9f, 1e-4f) << "the clock stays stopped";
+    EXPECT_EQ(game->text("Canvas/Timemode_UI/Time"), "00:00:-01");
     EXPECT_EQ(log.count("Game Fail"), 1) << "the time-out is handled once";
     EXPECT_EQ(log.count("interstitial requested"), 1);
     EXPECT_EQ(game->runtime().services().mediation().state().interstitial.shows, 1);
@@ -76,9 +89,13 @@ TEST_F(CityTimeTrial, TimesOutInTheFrameThatCrossesZeroAndAsksForOneAdvertisemen
     EXPECT_FALSE(game->at("Canvas/FailPanelTimeMode").activeSelf());
     EXPECT_EQ(GameController::SelectedPoint.get(), route);
     EXPECT_TRUE(game->at("Canvas/Timemode_UI").activeSelf());
+    EXPECT_FALSE(GameController::isTimeTaskComplete);
     const float full = gc.TimeArray.at(static_cast<std::size_t>(gc.rand));
+    EXPECT_FLOAT_EQ(gc.currentTime, full);
     game->run(1.0);
     EXPECT_NEAR(gc.currentTime, full - 1.0f, 0.05f);
+    ASSERT_TRUE(game->passRouteByTeleport()) << "and can be finished";
+    EXPECT_EQ(log.count("Time Mode complete"), 1);
 }
 
 TEST_F(CityTimeTrial, TenMoreSecondsCostADiamondOnTheTrialsDisplay) {

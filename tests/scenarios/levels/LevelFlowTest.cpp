@@ -1,6 +1,7 @@
 // The numbered levels' flow on the real Levels scene, headless, in game time: the countdown and
 // caption, the one-time bonuses, unlocking and banking at the goal, the doubled reward, the fail
-// volumes and the paid respawn, the nitro, the driving aids and the navigation buttons. The car
+// volumes and the paid respawn, the nitro, the driving aids, the navigation buttons and the star
+// rating they store. The car
 // reaches volumes by being put there; the physics step reports the contacts.
 #include <gtest/gtest.h>
 
@@ -229,6 +230,32 @@ TEST(LevelComplete, APauseBeforeThePanelDelaysItByThePause) {
     EXPECT_FALSE(level.active("Canvas/CompleteDialog"));
     level.game.run(0.2);
     EXPECT_TRUE(level.active("Canvas/CompleteDialog"));
+}
+
+TEST(LevelComplete, EveryWayOnFromTheCompletePanelStoresTheStarsThatTheSelectionScreenShows) {
+    for (const char* way : {"Next", "Restart", "Home"}) {
+        Level level(4, 4);
+        level.game.run(countdownSeconds);
+        level.putCarOn(level.part("Goal"));
+        level.game.run(2.5);
+        EXPECT_EQ(level.game.text("Canvas/CompleteDialog/Stars"), "3 STARS");
+        EXPECT_EQ(level.game.stored("Level1Point6"), 0) << "rated only on the way on";
+        ASSERT_TRUE(level.game.click(std::string("Canvas/CompleteDialog/") + way)) << way;
+        EXPECT_EQ(level.game.stored("Level1Point6"), 3) << way;
+        if (std::string(way) != "Next") continue;
+
+        engine::LogCapture log;
+        level.game.runtime().scenes().loadScene("LevelSelection");
+        level.game.run(0.1);
+        ASSERT_TRUE(level.game.click("Canvas/Choice/Levels"));
+        ASSERT_TRUE(level.game.click("Canvas/Choice/Start"));
+        EXPECT_TRUE(level.active("Canvas/LevelsPanel"));
+        EXPECT_EQ(level.game.text("Canvas/LevelsPanel/Stars"), "3");
+        ASSERT_TRUE(level.game.click("Canvas/LevelsPanel/Close"));
+        ASSERT_TRUE(level.game.click("Canvas/Choice/Start"));
+        EXPECT_EQ(level.game.text("Canvas/LevelsPanel/Stars"), "3") << "shown again, not added up";
+        EXPECT_TRUE(log.contains("Totals : 6")) << "the running total goes on";
+    }
 }
 
 TEST(LevelFail, AFailVolumeThenAPaidRespawnAtTheStartThenTheFailVolumeAgain) {

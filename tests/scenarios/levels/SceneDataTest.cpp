@@ -12,6 +12,7 @@
 
 #include "LevelsFixture.h"
 #include "engine/core/Transform.h"
+#include "engine/media/CarModel.h"
 #include "engine/media/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
@@ -70,7 +71,12 @@ TEST_F(LevelsScene, RewardsRiseWithTheLevelAndEveryGarageCarHasATailLight) {
     for (std::size_t level = 2; level <= 20; ++level) EXPECT_GT(flow.Levelscash[level], flow.Levelscash[level - 1]);
     const auto& cars = game.at("VehicleManager").getComponent<game::VehicleManagerScript>()->Cars;
     EXPECT_EQ(cars.size(), 14u);
-    EXPECT_EQ(flow.backLights.size(), cars.size());
+    ASSERT_EQ(flow.backLights.size(), cars.size());
+    for (std::size_t n = 0; n < cars.size(); ++n) {
+        const auto* model = cars[n]->getComponent<engine::CarModel>();
+        ASSERT_NE(model, nullptr) << "car " << n << " is drawn from the catalogue";
+        EXPECT_EQ(model->tailLightMaterial, flow.backLights[n]) << "the brake lights show on car " << n;
+    }
 }
 
 TEST_F(LevelsScene, TheHeldControlsAndTheNextButtonReachTheLevelFlow) {
@@ -90,8 +96,9 @@ TEST_F(LevelsScene, TheHeldControlsAndTheNextButtonReachTheLevelFlow) {
     EXPECT_EQ(light->color(), (engine::Color{100.0f / 255.0f, 0.0f, 0.0f, 1.0f}));
 
     const auto& next = game.at("Canvas/CompleteDialog/Next").getComponent<engine::Button>()->onClick;
-    ASSERT_EQ(next.size(), 1u);
-    EXPECT_EQ(next[0].describe(), "GamePlayScript.NextClicked");
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].describe(), "StarsData.SetStars") << "the finish is rated first";
+    EXPECT_EQ(next[1].describe(), "GamePlayScript.NextClicked");
 }
 
 }  // namespace

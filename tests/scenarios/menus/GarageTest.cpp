@@ -1,5 +1,6 @@
 // The garage on the real menu scene: the first start's defaults, the purchase classes, the
-// first-purchase bonus, browsing, colours across starts, the settings, the video and the erase.
+// first-purchase bonus, browsing, colours across starts and into the city, the settings, the
+// video and the erase.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/media/Camera.h"
+#include "engine/media/CarModel.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MaterialLibrary.h"
@@ -255,7 +257,7 @@ TEST(GarageColours, PickedColoursAreStoredAndAppliedAtTheNextStart) {
         ASSERT_TRUE(game.click(customize + "/Wheels"));
         EXPECT_TRUE(game.shown(customize + "/WheelPicker"));
         ASSERT_TRUE(game.click(customize + "/WheelPicker/Swatch2"));  // red
-        EXPECT_EQ(materialColor("Car0Wheels", "_Color"), (engine::Color{0.85f, 0.1f, 0.1f, 1.0f}));
+        EXPECT_EQ(materialColor("Car0Ring", "_Color"), (engine::Color{0.85f, 0.1f, 0.1f, 1.0f}));
         ASSERT_TRUE(game.click(customize + "/Smoke"));
         EXPECT_FALSE(game.shown(customize + "/WheelPicker")) << "one picker open at a time";
         ASSERT_TRUE(game.click(customize + "/SmokePicker/Swatch3"));  // blue
@@ -270,13 +272,25 @@ TEST(GarageColours, PickedColoursAreStoredAndAppliedAtTheNextStart) {
         EXPECT_EQ(game::readColor(store, keys::VehicleWheelsColor(0)), (engine::Color{0.85f, 0.1f, 0.1f, 1.0f}));
         EXPECT_EQ(game::readColor(store, keys::VehicleSmokeColor(0)), (engine::Color{0.1f, 0.35f, 0.85f, 0.2f}));
         EXPECT_EQ(game::readColor(store, keys::VehicleCarColor(0)), (engine::Color{0.1f, 0.7f, 0.2f, 1.0f}));
+
+        // The turntable's car is drawn in the picked materials, and so is the same car in the city.
+        engine::MaterialLibrary& materials = engine::MaterialLibrary::instance();
+        const auto* shown = game.at("Turntable/Cars/Car0").getComponent<engine::CarModel>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->wheelMaterial, materials.get("Car0Ring"));
+        EXPECT_EQ(shown->bodyMaterial, materials.get("Car0Body"));
+        ASSERT_TRUE(game.runtime().scenes().loadNow("City"));
+        const auto* driven = game.at("Cars/Car0").getComponent<engine::CarModel>();
+        ASSERT_NE(driven, nullptr);
+        EXPECT_EQ(driven->wheelMaterial->getColor("_Color"), (engine::Color{0.85f, 0.1f, 0.1f, 1.0f})) << "red rims";
+        EXPECT_EQ(driven->bodyMaterial->getColor("_Color"), (engine::Color{0.1f, 0.7f, 0.2f, 1.0f}));
     }
     // A new start of the game: the materials are made anew, the store is the same.
     MenuGame game({}, data.path());
     ASSERT_TRUE(game.loaded());
-    EXPECT_EQ(materialColor("Car0Wheels", "_DiffuseColor"), (engine::Color{0.85f, 0.1f, 0.1f, 1.0f}));
+    EXPECT_EQ(materialColor("Car0Ring", "_DiffuseColor"), (engine::Color{0.85f, 0.1f, 0.1f, 1.0f}));
     EXPECT_EQ(materialColor("Car0Smoke", "_TintColor"), (engine::Color{0.1f, 0.35f, 0.85f, 0.2f}));
-    EXPECT_EQ(materialColor("Car1Wheels", "_DiffuseColor"), (engine::Color{1, 1, 1, 1})) << "no stored wheel colour: white";
+    EXPECT_EQ(materialColor("Car1Ring", "_DiffuseColor"), (engine::Color{1, 1, 1, 1})) << "no stored wheel colour: white";
     EXPECT_EQ(materialColor("Car1Smoke", "_TintColor"), (engine::Color{0.8f, 0.8f, 0.8f, 0.2f}));
     EXPECT_NE(materialColor("Car0Body", "_Color"), (engine::Color{0.1f, 0.7f, 0.2f, 1.0f}))
         << "the body colour is not applied: the car keeps its own paint";
@@ -287,7 +301,7 @@ TEST_F(GarageBrowsing, ARandomColourIsStoredAsTheMaterialsHoldIt) {
     ASSERT_TRUE(game->click("Canvas/SelectVehicle/CustomizeVehicle/Random"));
     EXPECT_TRUE(game->garage().randomColorActive);
     const engine::PrefsStore& store = game->runtime().store();
-    EXPECT_EQ(game::readColor(store, keys::VehicleWheelsColor(0)), materialColor("Car0Wheels", "_Color"));
+    EXPECT_EQ(game::readColor(store, keys::VehicleWheelsColor(0)), materialColor("Car0Ring", "_Color"));
     EXPECT_EQ(game::readColor(store, keys::VehicleCarColor(0)), materialColor("Car0Body", "_Color"));
     const engine::Color smoke = game::readColor(store, keys::VehicleSmokeColor(0));
     EXPECT_EQ(smoke, materialColor("Car0Smoke", "_TintColor"));
@@ -444,7 +458,7 @@ TEST_F(GarageErase, ErasingDeletesEverythingAndTheNextStartIsAFreshOne) {
     EXPECT_EQ(game->stored(keys::GameScore), 0);
     EXPECT_EQ(game->stored(keys::BoughtVehicle(3)), 0);
     EXPECT_EQ(game->stored(keys::freefirst), 0);
-    for (const char* material : {"Car3Body", "Car0Wheels", "Car13Body"})
+    for (const char* material : {"Car3Body", "Car0Ring", "Car13Body"})
         EXPECT_EQ(materialColor(material, "_Color"), (engine::Color{0.7f, 0.7f, 0.7f, 1.0f})) << material;
     game->frame();
     EXPECT_EQ(game->runtime().scenes().activeSceneBuildIndex(), 0) << "the first scene loads";
