@@ -11,7 +11,7 @@
 
 #include "tests/support/CityFixture.h"
 #include "engine/core/Log.h"
-#include "game/contacts/DriftScript.h"
+#include "game/level/DriftScript.h"
 #include "game/level/GameController.h"
 #include "game/state/Keys.h"
 
