@@ -454,6 +454,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     if (parent) {
         root->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&root->transform_);
+        root->transform_.touch();  // its world pose now comes through the parent
     } else {
         home.roots.push_back(root);
     }

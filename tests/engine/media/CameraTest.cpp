@@ -86,6 +86,9 @@ TEST_F(CameraTest, MainCameraIsTheActiveOneTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     map.setEnabled(true);
     EXPECT_EQ(Camera::main(), &map) << "enabled again";
+    other.setTag("Untagged");
+    EXPECT_EQ(Camera::main(), nullptr) << "the tag counts at the time of asking";
+    other.setTag("MainCamera");
     world.destroy(other);
     world.frame(0.0f);
     EXPECT_EQ(Camera::main(), nullptr) << "destroyed";
