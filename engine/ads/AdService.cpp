@@ -1,5 +1,6 @@
 #include "engine/ads/AdService.h"
 
+#include "engine/core/InputGate.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ void AdService::setPaused(bool paused) { state_.paused = paused; }
 void AdService::setConsent(bool granted) { state_.consent = granted; }
 
 void AdService::closeShowing() {
+    if (const auto pass = InputGate::admit([this] { return "ad " + replayName() + " close"; }); !pass) return;
     if (!showing_) {
         log("close ignored: nothing is showing");
         return;
@@ -67,12 +69,15 @@ void AdService::closeShowing() {
 }
 
 void AdService::clickShowing() {
+    if (const auto pass = InputGate::admit([this] { return "ad " + replayName() + " click"; }); !pass) return;
     if (!showing_) {
         log("click ignored: nothing is showing");
         return;
     }
     post(showing_->kind, Report::Clicked);
 }
+
+std::string AdService::replayName() const { return logName_ == "Ad network" ? "network" : "mediation"; }
 
 AdServiceState AdService::state() const {
     AdServiceState s = state_;

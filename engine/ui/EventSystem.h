@@ -7,6 +7,9 @@
 // canvas in hierarchy order, children over their parent and later siblings over earlier ones.
 // A graphic takes part while it is enabled and active in the hierarchy, on an enabled canvas;
 // it catches pointers only with raycastTarget set.
+//
+// The screen size and every tap, pointer and shortcut pass engine::InputGate (positions in
+// pixels of the screen the call names, which a recording keeps with them).
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -27,7 +30,7 @@ public:
     /// The screen size in pixels that the calls without one use; the window keeps it up to
     /// date. Starts at the canvases' reference size, 2560 x 1440.
     static glm::vec2 screenSize() { return screenSize_; }
-    static void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+    static void setScreenSize(glm::vec2 pixels);
 
     /// Visits every graphic taking part, back to front, with its rectangle in screen pixels.
     static void forEachGraphic(glm::vec2 screenSize, const std::function<void(Graphic&, const UiRect&)>& fn);
