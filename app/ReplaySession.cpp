@@ -7,6 +7,8 @@
 #include "app/GameRuntime.h"
 #include "app/RunRecorder.h"
 #include "engine/core/InputGate.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/replay/ReplayChannels.h"
 #include "engine/replay/ServiceConfigJson.h"
 
@@ -96,6 +98,9 @@ int runReplay(const Options& base, const std::filesystem::path& path, bool check
         err << "replay: no temporary folder for the replayed progress store\n";
         return 1;
     }
+    // A fresh process's state, whatever ran in this one before (in-process tests).
+    engine::ClassRegistry::instance().resetStaticFields();
+    engine::Input::reset();
     GameRuntime game(ReplaySession::replayOptions(base, file->header, folder.path()));
     ReplaySession session(game, *file, check);
     bool ok = session.start(error);
