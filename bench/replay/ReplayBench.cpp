@@ -12,6 +12,9 @@
 #include "app/RunRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/ClassRegistry.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +48,7 @@ void drive(app::GameRuntime& game) {
 const std::filesystem::path& recording() {
     static const std::filesystem::path file = [] {
         const auto path = std::filesystem::temp_directory_path() / ("kerbside-bench-" + std::to_string(::getpid()) + ".replay");
+        engine::ClassRegistry::instance().resetStaticFields();  // as a fresh process records
         app::GameRuntime game(cityOptions());
         std::string error;
         auto recorder = app::startRecording(game, path, error);
@@ -81,12 +85,13 @@ void BM_ReplayedCityDrive(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlainHeadlessCityDrive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplayedCityDrive)->Arg(0)->Arg(1)->ArgName("check")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainHeadlessCityDrive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplayedCityDrive)->Arg(0)->Arg(1)->ArgName("check")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     engine::Log::setStderrEnabled(false);
     benchmark::Initialize(&argc, argv);
+    recording();  // before the plain runs change the class-wide values
     benchmark::RunSpecifiedBenchmarks();
     std::filesystem::remove(recording());
     return 0;
