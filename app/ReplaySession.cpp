@@ -40,6 +40,9 @@ Options ReplaySession::replayOptions(const Options& base, const engine::ReplayHe
 
 ReplaySession::ReplaySession(GameRuntime& game, const engine::ReplayFile& file, bool check)
     : game_(game), file_(file), driver_(game, log_), player_(game.world(), game.store(), file, check), check_(check) {
+    // A fresh process's class-wide values and input, whatever ran in this one before.
+    engine::ClassRegistry::instance().resetStaticFields();
+    engine::Input::reset();
     engine::installReplayChannels();
     engine::InputGate::addChannel("rpc", [this](engine::GateWords& words, std::string&) {
         driver_.handle(std::string(words.rest()));  // answered as the recorded call was: nobody waits for the reply
@@ -98,9 +101,6 @@ int runReplay(const Options& base, const std::filesystem::path& path, bool check
         err << "replay: no temporary folder for the replayed progress store\n";
         return 1;
     }
-    // A fresh process's state, whatever ran in this one before (in-process tests).
-    engine::ClassRegistry::instance().resetStaticFields();
-    engine::Input::reset();
     GameRuntime game(ReplaySession::replayOptions(base, file->header, folder.path()));
     ReplaySession session(game, *file, check);
     bool ok = session.start(error);

@@ -50,6 +50,7 @@ public:
     /// Feeds the next frame's events only (for a loop that runs the frame itself).
     bool feed(std::string& error) { return player_.feedNextFrame(error); }
     bool finished() const { return player_.finished(); }
+    bool checking() const { return check_; }
     const engine::ReplayPlayer& player() const { return player_; }
     /// The one-line outcome: a summary, or the first mismatch.
     std::string summary() const;

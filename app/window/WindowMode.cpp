@@ -91,7 +91,11 @@ int WindowMode::run() {
         return 0;
     }
     auto last = Clock::now();
-    while (!window_->closeRequested() && !engine::Application::quitRequested()) {
+    // A checked replay closes with its verdict; one only watched holds its last frame.
+    auto verdict = [this] {
+        return replay_ && replay_->checking() && (replay_->finished() || replay_->player().mismatch() || !replayError_.empty());
+    };
+    while (!window_->closeRequested() && !engine::Application::quitRequested() && !verdict()) {
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -48,7 +48,8 @@ public:
 
     /// `kerbside replay FILE` in a window: the run as it happened, with pause (Space or P), the
     /// speeds x0.5, x1, x2 and x4 (keys 1 to 4) and the frame counter; the player's own input
-    /// is ignored. Returns the exit code; the outcome is printed on out / err.
+    /// is ignored; with check it closes at the end (or the first difference). Returns the exit
+    /// code; the outcome is printed on out / err.
     static int replay(const Options& options, const std::filesystem::path& file, bool check, std::ostream& out, std::ostream& err);
 
     /// Parses "WxH" (each 64..16384); false when it is not that.

@@ -1,5 +1,7 @@
 #include "engine/replay/ReplayChannels.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ads/AdMediationService.h"
 #include "engine/ads/AdNetworkService.h"
 #include "engine/core/InputGate.h"
@@ -113,6 +115,13 @@ void installReplayChannels() {
         const std::string_view state = w.word();
         if (state != "on" && state != "off") return unknown("pause state", state, error);
         World::current().setApplicationPaused(state == "on");
+        return true;
+    });
+    InputGate::addChannel("type", [](GateWords& w, std::string& error) {
+        const std::string_view phase = w.word();
+        const nlohmann::json text = nlohmann::json::parse(w.rest(), nullptr, false);
+        if ((phase != "edit" && phase != "end") || !text.is_string()) return unknown("typing", phase, error);
+        EventSystem::typeIntoFocusedField(text.get<std::string>(), phase == "end");
         return true;
     });
     InputGate::addChannel("ad", ad);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/InputGate.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -192,6 +194,20 @@ bool EventSystem::pointerHeld(int pointerId) {
 }
 
 void EventSystem::setFocusedField(InputField* field) { focused_ = field; }
+
+void EventSystem::typeIntoFocusedField(const std::string& text, bool finished) {
+    const auto pass = InputGate::admit([&] {
+        return std::string(finished ? "type end " : "type edit ") + nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    });
+    InputField* field = focusedField();
+    if (!pass || !field) return;
+    if (!finished) {
+        field->text = text;
+        return;
+    }
+    setFocusedField(nullptr);
+    field->endEdit(text);
+}
 
 InputField* EventSystem::focusedField() {
     InputField* field = focused_.get();

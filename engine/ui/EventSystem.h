@@ -11,6 +11,7 @@
 // The screen size and every tap, pointer and shortcut pass engine::InputGate (positions in
 // pixels of the screen the call names, which a recording keeps with them).
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     /// The text field the player types into (focused by a release over it), or nullptr.
     static InputField* focusedField();
     static void setFocusedField(InputField* field);
+    /// The player types into the focused field: its text becomes text while editing, and with
+    /// finished the editing ends (the field loses the keyboard and takes the text as entered).
+    static void typeIntoFocusedField(const std::string& text, bool finished);
 
 private:
     struct Press {

@@ -136,8 +136,6 @@ TEST_F(ReplayTest, AChangedRewardIsReportedAtTheFirstCheckAfterItIsBanked) {
     std::string error;
     const auto recorded = ReplayFile::load(file, app::gameVersion(), error);
     ASSERT_TRUE(recorded) << error;
-    ClassRegistry::instance().resetStaticFields();
-    Input::reset();
     const app::TemporaryFolder folder;
     app::GameRuntime game(app::ReplaySession::replayOptions(replayBase(), recorded->header, folder.path()));
     app::ReplaySession session(game, *recorded, true);
