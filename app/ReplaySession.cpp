@@ -89,28 +89,35 @@ std::string ReplaySession::summary() const {
     return out.str();
 }
 
-int runReplay(const Options& base, const std::filesystem::path& path, bool check, std::ostream& out, std::ostream& err) {
+std::optional<engine::ReplayFile> readReplay(const std::filesystem::path& path, const TemporaryFolder& folder, std::ostream& err) {
     std::string error;
-    const auto file = engine::ReplayFile::load(path, gameVersion(), error);
-    if (!file) {
-        err << "replay: " << error << '\n';
-        return 1;
-    }
-    const TemporaryFolder folder;
-    if (folder.path().empty()) {
-        err << "replay: no temporary folder for the replayed progress store\n";
-        return 1;
-    }
-    GameRuntime game(ReplaySession::replayOptions(base, file->header, folder.path()));
-    ReplaySession session(game, *file, check);
-    bool ok = session.start(error);
-    while (ok && !session.finished() && !session.player().mismatch()) ok = session.frame(error);
-    if (!ok) {
+    auto file = engine::ReplayFile::load(path, gameVersion(), error);
+    if (!file) err << "replay: " << error << '\n';
+    else if (folder.path().empty()) err << "replay: no temporary folder for the replayed progress store\n";
+    else return file;
+    return std::nullopt;
+}
+
+int reportReplay(const ReplaySession& session, const std::string& error, const std::filesystem::path& path, std::ostream& out,
+                 std::ostream& err) {
+    if (!error.empty()) {
         err << "replay: " << path.string() << ": " << error << '\n';
         return 1;
     }
     (session.player().mismatch() ? err : out) << session.summary() << '\n';
     return session.player().mismatch() ? 1 : 0;
+}
+
+int runReplay(const Options& base, const std::filesystem::path& path, bool check, std::ostream& out, std::ostream& err) {
+    const TemporaryFolder folder;
+    const auto file = readReplay(path, folder, err);
+    if (!file) return 1;
+    GameRuntime game(ReplaySession::replayOptions(base, file->header, folder.path()));
+    ReplaySession session(game, *file, check);
+    std::string error;
+    bool ok = session.start(error);
+    while (ok && !session.finished() && !session.player().mismatch()) ok = session.frame(error);
+    return reportReplay(session, error, path, out, err);
 }
 
 }  // namespace app

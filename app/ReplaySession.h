@@ -4,6 +4,7 @@
 // service configurations, the recorded events fed at their frames, and with --check the
 // state compared at every recorded checkpoint.
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,14 @@ private:
     engine::ReplayPlayer player_;
     bool check_;
 };
+
+/// Reads a replay file to play in folder; nothing, with the one-line reason printed on err,
+/// when it does not read (or there is no folder).
+std::optional<engine::ReplayFile> readReplay(const std::filesystem::path& file, const TemporaryFolder& folder, std::ostream& err);
+/// Prints a played replay's outcome (error: why it stopped early, or empty) and returns the exit
+/// code: 0 played and every check matched, 1 otherwise.
+int reportReplay(const ReplaySession& session, const std::string& error, const std::filesystem::path& file, std::ostream& out,
+                 std::ostream& err);
 
 /// Plays a replay file to its end: the process's exit code (0: played, and with check every
 /// checkpoint matched; 1: the file or a check failed), the outcome printed on out / err.

@@ -163,31 +163,15 @@ std::string WindowMode::replayCaption() {
 }
 
 int WindowMode::replay(const Options& options, const std::filesystem::path& path, bool check, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const auto file = engine::ReplayFile::load(path, gameVersion(), error);
-    if (!file) {
-        err << "replay: " << error << '\n';
-        return 1;
-    }
     const TemporaryFolder folder;
-    if (folder.path().empty()) {
-        err << "replay: no temporary folder for the replayed progress store\n";
-        return 1;
-    }
+    const auto file = readReplay(path, folder, err);
+    if (!file) return 1;
     WindowMode mode(ReplaySession::replayOptions(options, file->header, folder.path()));
     ReplaySession session(mode.game(), *file, check);
     mode.replay_ = &session;
-    if (!mode.open(error)) {
-        err << "replay: " << error << '\n';
-        return 1;
-    }
-    mode.run();
-    if (!mode.replayError_.empty()) {
-        err << "replay: " << path.string() << ": " << mode.replayError_ << '\n';
-        return 1;
-    }
-    (session.player().mismatch() ? err : out) << session.summary() << '\n';
-    return session.player().mismatch() ? 1 : 0;
+    std::string error;
+    if (mode.open(error)) mode.run();
+    return reportReplay(session, error.empty() ? mode.replayError_ : error, path, out, err);
 }
 
 void WindowMode::lookFromAbove() {
