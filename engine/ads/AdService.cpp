@@ -52,7 +52,15 @@ void AdService::advance(float gameDeltaSeconds) {
         stepPlayback(seconds);
     }
     std::vector<Pending> due = std::exchange(queue_, {});
-    for (const Pending& pending : due) deliver(pending.kind, pending.report, pending.detail);
+    for (const Pending& pending : due) {
+        InputGate::outcome([&] {
+            static constexpr const char* reports[] = {"loaded", "load-failed", "opened", "started", "ended",
+                                                      "rewarded", "closed", "clicked", "show-refused"};
+            return "ad " + replayName() + (pending.kind == AdKind::Interstitial ? " interstitial " : " video ") +
+                   reports[static_cast<int>(pending.report)];
+        });
+        deliver(pending.kind, pending.report, pending.detail);
+    }
 }
 
 void AdService::setPaused(bool paused) { state_.paused = paused; }

@@ -13,6 +13,10 @@
 // - Replaying: live calls are turned away (the player's own input is ignored); feed() passes
 //   recorded events through the channel that reads them, which calls the same entry points.
 //
+// Outcomes are the other way: what the platform's stand-ins told the game (a rewarded video
+// paid, an interstitial closed, a sign-in failed). They follow from the inputs, so a replay
+// does not feed them; a recording writes them and a checking replay compares its own.
+//
 // Entry points are called on the main thread between frames, as the window's event pump and
 // the automation driver do.
 #include <charconv>
@@ -89,6 +93,14 @@ public:
         return Pass(true);
     }
 
+    /// Hands each outcome (its words) to observer; nullptr stops.
+    static void observeOutcomes(std::function<void(const std::string& outcome)> observer) { observer_ = std::move(observer); }
+    /// A stand-in reports an outcome to the game; describe() is called only while observed.
+    template <class Describe>
+    static void outcome(Describe&& describe) {
+        if (observer_) observer_(describe());
+    }
+
     /// Names the channel that reads events starting with its name.
     static void addChannel(const std::string& name, Channel channel);
     /// Feeds one recorded event (its words, the channel's name first) through its channel.
@@ -107,6 +119,7 @@ private:
     static inline int depth_ = 0;
     static inline Recorder recorder_;
     static inline std::map<std::string, Channel, std::less<>> channels_;
+    static inline std::function<void(const std::string&)> observer_;
 };
 
 }  // namespace engine

@@ -203,6 +203,7 @@ void GameServicesClient::answerSignIn(ResultCallback callback, bool success) {
         bool signedIn = success && signOutsThen == signOuts_;
         if (success && !signedIn) log("sign-in answer dropped: the player signed out meanwhile");
         if (signedIn) signedIn_ = true;
+        InputGate::outcome([signedIn] { return std::string(signedIn ? "signin succeeded" : "signin failed"); });
         if (callback) callback(signedIn);
     });
 }

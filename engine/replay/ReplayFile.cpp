@@ -104,6 +104,10 @@ public:
             file_.checks.push_back(std::move(next));
             return true;
         }
+        if (kind == "outcome") {
+            file_.outcomes.push_back({frame, std::string(look.rest()), line.number});
+            return true;
+        }
         if (!checkPart) {
             if (kind.empty()) return fail(line, "frame " + std::to_string(frame) + " has no event", error);
             file_.events.push_back({frame, std::string(w.rest()), line.number});
@@ -267,6 +271,8 @@ void ReplayWriter::line(const std::string& text) {
 }
 
 void ReplayWriter::event(std::uint64_t frame, const std::string& words) { line(std::to_string(frame) + " " + words); }
+
+void ReplayWriter::outcome(std::uint64_t frame, const std::string& words) { line(std::to_string(frame) + " outcome " + words); }
 
 void ReplayWriter::check(const Checkpoint& now) {
     const std::string frame = std::to_string(now.frame) + " ";

@@ -8,6 +8,7 @@
 //   service network {...}         the starting configuration of each platform service
 //   events
 //   12 axis throttle 1            frame number, then an event as it passed engine::InputGate
+//   95 outcome ad mediation video rewarded     what a stand-in reported during that frame
 //   60 check 9f3a0c...            every 60 frames: the state hash, then what changed since the
 //   60 scene City                 previous check (scene, stored entries, bodies)
 //   60 prefs ["GameScore","int",1300]
@@ -46,6 +47,7 @@ struct ReplayEvent {
 struct ReplayFile {
     ReplayHeader header;
     std::vector<ReplayEvent> events;   // in frame order
+    std::vector<ReplayEvent> outcomes;  // what the stand-ins reported, at the frame they did
     std::vector<Checkpoint> checks;    // whole states, in frame order
     std::uint64_t endFrame = 0;
 
@@ -65,6 +67,7 @@ public:
     const std::string& problem() const { return problem_; }
 
     void event(std::uint64_t frame, const std::string& words);
+    void outcome(std::uint64_t frame, const std::string& words);
     /// Writes the check with what changed since the previous one.
     void check(const Checkpoint& now);
     /// Writes the end line; nothing more is written after it.

@@ -8,12 +8,26 @@ namespace engine {
 ReplayPlayer::ReplayPlayer(World& world, const PrefsStore& store, const ReplayFile& file, bool check)
     : world_(world), store_(store), file_(file), check_(check) {
     InputGate::startReplaying();
+    if (check_) InputGate::observeOutcomes([this](const std::string& words) { compareOutcome(words); });
     world_.addSystem(*this);
 }
 
 ReplayPlayer::~ReplayPlayer() {
     world_.removeSystem(*this);
     InputGate::live();
+    InputGate::observeOutcomes(nullptr);
+}
+
+void ReplayPlayer::compareOutcome(const std::string& words) {
+    if (mismatch_) return;
+    const std::uint64_t frame = world_.frameCount();
+    const ReplayEvent* recorded = nextOutcome_ < file_.outcomes.size() ? &file_.outcomes[nextOutcome_] : nullptr;
+    if (recorded && recorded->frame == frame && recorded->words == words) {
+        ++nextOutcome_;
+        return;
+    }
+    mismatch_ = "frame " + std::to_string(frame) + ": the outcome '" + words + "' was not in the recording" +
+                (recorded ? " (it has '" + recorded->words + "' at frame " + std::to_string(recorded->frame) + ")" : "");
 }
 
 bool ReplayPlayer::restoreStore(const ReplayHeader& header, PrefsStore& store, std::string& error) {
@@ -49,6 +63,10 @@ bool ReplayPlayer::finished() const { return world_.frameCount() >= file_.endFra
 
 void ReplayPlayer::frameEnd(float) {
     const std::uint64_t frame = world_.frameCount();
+    if (check_ && !mismatch_ && nextOutcome_ < file_.outcomes.size() && file_.outcomes[nextOutcome_].frame < frame) {
+        const ReplayEvent& missed = file_.outcomes[nextOutcome_];
+        mismatch_ = "frame " + std::to_string(missed.frame) + ": the recorded outcome '" + missed.words + "' did not happen in the replay";
+    }
     while (nextCheck_ < file_.checks.size() && file_.checks[nextCheck_].frame < frame) ++nextCheck_;
     if (!check_ || mismatch_ || nextCheck_ >= file_.checks.size() || file_.checks[nextCheck_].frame != frame) return;
     const std::string difference = Checkpoint::difference(file_.checks[nextCheck_], Checkpoint::capture(world_, store_));

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a recorded run back: restores its store, feeds its events through engine::InputGate
 // just before the frames they were recorded for, and (when checking) compares the state with
-// each recorded checkpoint at the end of that frame's timed work. Live input is turned away
+// each recorded checkpoint at the end of that frame's timed work, and each outcome the
+// stand-ins report with the recorded one. Live input is turned away
 // while it plays.
 #include <cstdint>
 #include <optional>
@@ -39,12 +40,16 @@ public:
     void frameEnd(float dt) override;
 
 private:
+    /// A replayed outcome against the next recorded one.
+    void compareOutcome(const std::string& words);
+
     World& world_;
     const PrefsStore& store_;
     const ReplayFile& file_;
     bool check_;
     std::size_t nextEvent_ = 0;
     std::size_t nextCheck_ = 0;
+    std::size_t nextOutcome_ = 0;
     int checksPassed_ = 0;
     std::optional<std::string> mismatch_;
 };

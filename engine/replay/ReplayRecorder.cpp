@@ -10,6 +10,7 @@ ReplayRecorder::ReplayRecorder(World& world, const PrefsStore& store, const std:
     if (!writer_.ok()) return;
     // An event that passes between frames N and N + 1 is fed again just before frame N + 1.
     InputGate::startRecording([this](const std::string& words) { writer_.event(world_.frameCount() + 1, words); });
+    InputGate::observeOutcomes([this](const std::string& words) { writer_.outcome(world_.frameCount(), words); });
     world_.addSystem(*this);
 }
 
@@ -19,6 +20,7 @@ void ReplayRecorder::finish() {
     if (finished_ || !writer_.ok()) return;
     finished_ = true;
     InputGate::live();
+    InputGate::observeOutcomes(nullptr);
     world_.removeSystem(*this);
     writer_.end(world_.frameCount());
 }

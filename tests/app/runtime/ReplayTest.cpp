@@ -154,6 +154,25 @@ TEST_F(ReplayTest, AChangedRewardIsReportedAtTheFirstCheckAfterItIsBanked) {
     EXPECT_EQ(session.player().checksPassed(), static_cast<int>(frame / Checkpoint::checkpointFrames) - 1);
 }
 
+TEST_F(ReplayTest, AnAdServiceThatNoLongerFillsIsReportedAtItsFirstOutcome) {
+    record(file, "Levels", {}, [](test_support::SceneGame& game) { game.run(1.0); });
+    std::string error;
+    const auto recorded = ReplayFile::load(file, app::gameVersion(), error);
+    ASSERT_TRUE(recorded) << error;
+    ASSERT_FALSE(recorded->outcomes.empty()) << "the ad services' reports are recorded";
+    const app::TemporaryFolder folder;
+    app::GameRuntime game(app::ReplaySession::replayOptions(replayBase(), recorded->header, folder.path()));
+    app::ReplaySession session(game, *recorded, true);
+    ASSERT_TRUE(session.start(error)) << error;
+    AdServiceConfig config = game.services().network().config();
+    config.videoFills = false;
+    game.services().network().configure(config);
+    while (!session.finished() && !session.player().mismatch()) ASSERT_TRUE(session.frame(error)) << error;
+    ASSERT_TRUE(session.player().mismatch());
+    EXPECT_EQ(*session.player().mismatch(),
+              "frame 1: the outcome 'ad network video load-failed' was not in the recording (it has 'ad network video loaded' at frame 1)");
+}
+
 TEST_F(ReplayTest, FilesThatAreCutDamagedOrFromAnotherVersionAreRefusedByName) {
     record(file, "City", {}, [](test_support::SceneGame& game) {
         Input::setAxis(DriveAxis::Throttle, 1.0f);
