@@ -1,6 +1,7 @@
 // Replay speed: a 10-second City drive played back headless from its recording (with --check's
 // state comparison every 60 frames, and without), beside the plain headless run of the same
-// drive. Each reports simulated seconds per wall-clock second (the scene load included).
+// drive, each on a progress store in a fresh folder. Each reports simulated seconds per
+// wall-clock second (the scene load and the store's writes to disk included).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -65,7 +66,12 @@ void setRate(benchmark::State& state) {
 
 void BM_PlainHeadlessCityDrive(benchmark::State& state) {
     for (auto _ : state) {
-        app::GameRuntime game(cityOptions());
+        // On a store in a fresh folder, as `kerbside --headless` and the replay keep theirs.
+        const app::TemporaryFolder folder;
+        app::Options options = cityOptions();
+        options.memoryStore = false;
+        options.dataDir = folder.path().string();
+        app::GameRuntime game(options);
         if (!game.start()) state.SkipWithError("City did not load");
         drive(game);
     }
