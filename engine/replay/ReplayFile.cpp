@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view magic = "kerbside-replay";
 constexpr std::uint64_t fnvStart = 1469598103934665603ull;
+constexpr std::uint64_t maxFrames = 1'000'000'000;  // 193 days at 60 frames a second: beyond it a frame number is damage
 
 std::uint64_t fnv(std::uint64_t h, std::string_view bytes) {
     for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
@@ -91,7 +92,8 @@ public:
     bool body(const Line& line, GateWords& w, std::string& error) {
         const std::string_view frameWord = w.word();
         std::uint64_t frame = 0;
-        if (!number(frameWord, frame)) return fail(line, "expected a frame number, found '" + std::string(frameWord) + "'", error);
+        if (!number(frameWord, frame) || frame > maxFrames)
+            return fail(line, "expected a frame number, found '" + std::string(frameWord) + "'", error);
         if (frame < lastFrame_) return fail(line, "frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame_), error);
         lastFrame_ = frame;
         GateWords look = w;
@@ -220,7 +222,8 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string_v
     GateWords endWords(endLine.text);
     endWords.word();
     std::uint64_t recordedSum = 0;
-    const bool endReads = number(endWords.word(), file.endFrame) && number(endWords.rest(), recordedSum, 16);
+    const bool endReads =
+        number(endWords.word(), file.endFrame) && file.endFrame <= maxFrames && number(endWords.rest(), recordedSum, 16);
     if (readError.empty() && !endReads) Reader::fail(endLine, "the end line is not 'end FRAME CHECKSUM'", readError);
     if (readError.empty() && checksum != recordedSum)
         readError = "damaged: the lines before " + where(endLine) + " do not match its checksum";
