@@ -85,7 +85,8 @@ std::string ReplaySession::summary() const {
     if (player_.mismatch()) return "replay differs from the recording at " + *player_.mismatch();
     std::ostringstream out;
     out << "replayed " << game_.world().frameCount() << " frames (" << game_.world().time() << " s of game time)";
-    if (check_) out << "; all " << player_.checksPassed() << " checks match the recording";
+    if (check_ && player_.checksPassed() == 1) out << "; its one check matches the recording";
+    else if (check_) out << "; all " << player_.checksPassed() << " checks match the recording";
     return out.str();
 }
 
