@@ -1,11 +1,13 @@
 #include "app/AutomationDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
 #include <sstream>
 
 #include "app/GameRuntime.h"
+#include "engine/core/InputGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -28,6 +30,17 @@ constexpr int invalidParams = -32602;
 constexpr int gameError = -32000;
 constexpr int maxNesting = 64;               // requests nested deeper are refused unread
 constexpr long maxStepFrames = 1'000'000;  // one time.step call at most (4.6 hours at 60 frames a second)
+
+/// Methods that only look: they pass the input gate unrecorded and serve during a replay too.
+bool onlyLooks(std::string_view method) {
+    static constexpr std::string_view looks[] = {"scene.info", "object.find", "object.search", "field.get", "log.read",
+                                                 "prefs.get",  "prefs.dump",  "ads.state",     "widget.get"};
+    return std::find(std::begin(looks), std::end(looks), method) != std::end(looks);
+}
+
+/// Methods that run the frame loop or end the session: a recording keeps their frames, not the
+/// calls, and a replay (which runs the frames itself) turns them away.
+bool drivesTheLoop(std::string_view method) { return method == "time.step" || method == "app.quit"; }
 
 /// References read and written by the driver: scene paths.
 struct ScenePaths final : engine::RefContext {
@@ -177,12 +190,27 @@ std::optional<AutomationDriver::Json> AutomationDriver::serve(const Json& reques
     } else if (it == handlers_.end()) {
         reply = errorReply(id, methodNotFound, "no method '" + methodAt->get<std::string>() + "'");
     } else {
-        try {
-            reply = Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", it->second(params)}};
-        } catch (const RpcError& e) {
-            reply = errorReply(id, e.code, e.message);
-        } catch (const std::exception& e) {
-            reply = errorReply(id, gameError, e.what());
+        auto call = [&] {
+            try {
+                reply = Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", it->second(params)}};
+            } catch (const RpcError& e) {
+                reply = errorReply(id, e.code, e.message);
+            } catch (const std::exception& e) {
+                reply = errorReply(id, gameError, e.what());
+            }
+        };
+        const std::string& method = it->first;
+        const bool replaying = engine::InputGate::mode() == engine::InputGate::Mode::Replaying;
+        if (onlyLooks(method) || (drivesTheLoop(method) && !replaying)) {
+            call();
+        } else if (const auto pass = engine::InputGate::admit([&] {
+                       const Json call{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
+                       return "rpc " + call.dump(-1, ' ', false, Json::error_handler_t::replace);
+                   });
+                   pass && !drivesTheLoop(method)) {
+            call();
+        } else {
+            reply = errorReply(id, gameError, "a replay is playing: calls that change the game are turned away");
         }
     }
     if (notification) return std::nullopt;

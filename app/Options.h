@@ -21,6 +21,7 @@ struct Options {
     std::string windowSize;       // window mode: "WxH", overriding the remembered size
     bool viewFromAbove = false;   // window mode: the main camera looks down on the player car
     std::optional<int> automationPort;  // window mode: serve the automation driver on 127.0.0.1:N
+    std::string record;           // write a replay of the run to this file (--record)
 };
 
 }  // namespace app

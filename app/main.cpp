@@ -10,6 +10,8 @@
 #include "app/AutomationDriver.h"
 #include "app/GameRuntime.h"
 #include "app/Monkey.h"
+#include "app/ReplaySession.h"
+#include "app/RunRecorder.h"
 #include "engine/application/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsCommand.h"
@@ -61,6 +63,14 @@ int main(int argc, char** argv) {
     cli.add_option("--automation-port", options.automationPort, "Serve JSON-RPC requests on 127.0.0.1:PORT while the window runs")
         ->check(CLI::Range(0, 65535));
     cli.add_option("--window", options.windowSize, "Window size WIDTHxHEIGHT (default: the size remembered from the last run)");
+    cli.add_option("--record", options.record, "Write a replay of the run to FILE (docs/replay.md)");
+    auto* replay = cli.add_subcommand("replay", "Play a recorded run again: replay FILE [--headless] [--check]");
+    std::string replayFile;
+    bool replayCheck = false;
+    replay->add_option("FILE", replayFile, "The replay file (written by --record)")->required();
+    replay->add_flag("--headless", options.headless, "Without a window, as fast as the machine runs");
+    replay->add_flag("--check", replayCheck, "Compare the state with the recording every 60 frames; exit 1 at the first difference");
+    replay->add_option("--window", options.windowSize, "Window size WIDTHxHEIGHT");
     auto* prefs = cli.add_subcommand("prefs", "Read or change the progress store: dump | get KEY | set KEY int|float|string VALUE | erase");
     prefs->allow_extras();  // the words of the prefs command, options of their own among them
     prefs->add_option("--data-dir", options.dataDir, dataDirHelp);
@@ -77,6 +87,20 @@ int main(int argc, char** argv) {
     if (*prefs) {
         const auto store = engine::openProgressStore(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
         return engine::runPrefsCommand(prefs->remaining(), *store, std::cout, std::cerr);
+    }
+
+    if (*replay) {
+        engine::Log::setStderrEnabled(false);  // the game's log would drown the outcome
+        if (!options.headless) {
+#ifdef KERBSIDE_WITH_WINDOW
+            std::string problem = engine::Window::displayProblem();
+            if (problem.empty()) return app::WindowMode::replay(options, replayFile, replayCheck, std::cout, std::cerr);
+#else
+            std::string problem = "this build has no window";
+#endif
+            std::fprintf(stderr, "No window: %s; replaying headless.\n", problem.c_str());
+        }
+        return app::runReplay(options, replayFile, replayCheck, std::cout, std::cerr);
     }
 
     if (*monkey) {
@@ -117,6 +141,12 @@ int main(int argc, char** argv) {
         const engine::LogCapture log;
         app::GameRuntime game(options);
         app::AutomationDriver driver(game, log);
+        std::string problem;
+        const auto recorder = options.record.empty() ? nullptr : app::startRecording(game, options.record, problem);
+        if (!options.record.empty() && !recorder) {
+            std::cerr << problem << '\n';
+            return 1;
+        }
         if (!game.start()) return 1;
         return driver.run(std::cin, std::cout);
     }
@@ -132,6 +162,12 @@ int main(int argc, char** argv) {
     });
 
     app::GameRuntime game(options);
+    std::string problem;
+    const auto recorder = options.record.empty() ? nullptr : app::startRecording(game, options.record, problem);
+    if (!options.record.empty() && !recorder) {
+        std::cerr << problem << '\n';
+        return 1;
+    }
     if (!game.start()) return 1;
     if (options.seconds) {
         game.run(*options.seconds);

@@ -12,6 +12,7 @@
 #include "engine/media/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngWriter.h"
+#include "app/RunRecorder.h"
 
 namespace app {
 
@@ -58,6 +59,12 @@ bool WindowMode::open(std::string& error) {
     renderer_ = std::make_unique<engine::SceneRenderer>(game_.world());
     play_ = std::make_unique<WindowPlay>(game_, *window_);
     if (options_.automationPort && !play_->serveAutomation(*options_.automationPort, error)) return false;
+    if (replay_) {
+        window_->addEventHandler([this](const SDL_Event& e) { return replayKey(e); });
+        play_->setCaption([this] { return replayCaption(); });
+        return replay_->start(error);
+    }
+    if (!options_.record.empty() && !(recorder_ = startRecording(game_, options_.record, error))) return false;
     if (!game_.start()) {
         error = "the start scene could not be loaded";
         return false;
@@ -84,7 +91,11 @@ int WindowMode::run() {
         return 0;
     }
     auto last = Clock::now();
-    while (!window_->closeRequested() && !engine::Application::quitRequested()) {
+    // A checked replay closes with its verdict; one only watched holds its last frame.
+    auto verdict = [this] {
+        return replay_ && replay_->checking() && (replay_->finished() || replay_->player().mismatch() || !replayError_.empty());
+    };
+    while (!window_->closeRequested() && !engine::Application::quitRequested() && !verdict()) {
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -98,7 +109,8 @@ int WindowMode::run() {
 
 void WindowMode::frame(float dt) {
     window_->pollEvents();
-    game_.world().frame(dt);
+    if (recorder_ || replay_) pacedFrames(dt);
+    else game_.world().frame(dt);
     if (options_.viewFromAbove) lookFromAbove();
     renderer_->draw(window_->drawableSize());
     window_->drawOverlays();
@@ -107,6 +119,59 @@ void WindowMode::frame(float dt) {
         captured_ = window_->readPixels();
     }
     window_->swapBuffers();
+}
+
+void WindowMode::pacedFrames(float dt) {
+    constexpr int maxFramesPerView = 16;  // past this the backlog is dropped, as the frame loop drops its own
+    const float step = options_.frameTime;
+    owedSeconds_ += replayPaused_ ? 0.0 : static_cast<double>(dt) * replaySpeed_;
+    int frames = 0;
+    for (; owedSeconds_ >= step && frames < maxFramesPerView; ++frames, owedSeconds_ -= step) {
+        if (replay_) {
+            if (replay_->finished() || !replayError_.empty() || replay_->player().mismatch()) break;
+            if (!replay_->feed(replayError_)) break;
+        }
+        game_.world().frame(step);
+    }
+    if (frames == maxFramesPerView || (replay_ && replay_->finished())) owedSeconds_ = 0.0;
+}
+
+bool WindowMode::replayKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    static constexpr float speeds[] = {0.5f, 1.0f, 2.0f, 4.0f};
+    switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_P: replayPaused_ = !replayPaused_; return true;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_4: replaySpeed_ = speeds[e.key.keysym.scancode - SDL_SCANCODE_1]; return true;
+        default: return false;
+    }
+}
+
+std::string WindowMode::replayCaption() {
+    const engine::ReplayPlayer& player = replay_->player();
+    char speed[16];
+    std::snprintf(speed, sizeof speed, "x%g", static_cast<double>(replaySpeed_));
+    std::string text = "Replay  frame " + std::to_string(game_.world().frameCount()) + " / " + std::to_string(player.file().endFrame) +
+                       "  " + speed;
+    if (!replayError_.empty()) return text + "  stopped: " + replayError_;
+    if (player.mismatch()) return text + "  differs at " + *player.mismatch();
+    if (replay_->finished()) return text + "  (end)";
+    return text + (replayPaused_ ? "  (paused)" : "") + "   Space/P pause, 1-4 speed x0.5 x1 x2 x4";
+}
+
+int WindowMode::replay(const Options& options, const std::filesystem::path& path, bool check, std::ostream& out, std::ostream& err) {
+    const TemporaryFolder folder;
+    const auto file = readReplay(path, folder, err);
+    if (!file) return 1;
+    WindowMode mode(ReplaySession::replayOptions(options, file->header, folder.path()));
+    ReplaySession session(mode.game(), *file, check);
+    mode.replay_ = &session;
+    std::string error;
+    if (mode.open(error)) mode.run();
+    return reportReplay(session, error.empty() ? mode.replayError_ : error, path, out, err);
 }
 
 void WindowMode::lookFromAbove() {

@@ -67,6 +67,7 @@ void WindowPlay::overlay(engine::Window& window) {
     painter_.begin(size, dt);
     painter_.drawWidgets(input_.pointer());
     screens_.draw(painter_);
+    if (caption_) painter_.caption(caption_());
     painter_.end();
     input_.update();
     if (server_) server_->serve(*driver_);

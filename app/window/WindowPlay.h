@@ -3,6 +3,7 @@
 // drawn over the 3D view, the input from mouse, touch, keys and gamepads, the sound, the phone
 // services' screens and, with --automation-port, the automation driver over TCP. The game's
 // rules stay in the runtime; this only shows it and feeds it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,9 @@ public:
     /// The automation port being served, 0 when none.
     int automationPort() const;
 
+    /// A line drawn over everything each frame while set (the replay's frame counter).
+    void setCaption(std::function<std::string()> caption) { caption_ = std::move(caption); }
+
     /// The settings folder's controls file; empty when there is no settings folder.
     static std::filesystem::path controlsFile();
 
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<AutomationDriver> driver_;
     std::unique_ptr<AutomationServer> server_;
     std::uint64_t lastFrame_ = 0;
+    std::function<std::string()> caption_;
 };
 
 }  // namespace app

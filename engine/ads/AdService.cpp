@@ -1,5 +1,6 @@
 #include "engine/ads/AdService.h"
 
+#include "engine/core/InputGate.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -51,7 +52,15 @@ void AdService::advance(float gameDeltaSeconds) {
         stepPlayback(seconds);
     }
     std::vector<Pending> due = std::exchange(queue_, {});
-    for (const Pending& pending : due) deliver(pending.kind, pending.report, pending.detail);
+    for (const Pending& pending : due) {
+        InputGate::outcome([&] {
+            static constexpr const char* reports[] = {"loaded", "load-failed", "opened", "started", "ended",
+                                                      "rewarded", "closed", "clicked", "show-refused"};
+            return "ad " + replayName() + (pending.kind == AdKind::Interstitial ? " interstitial " : " video ") +
+                   reports[static_cast<int>(pending.report)];
+        });
+        deliver(pending.kind, pending.report, pending.detail);
+    }
 }
 
 void AdService::setPaused(bool paused) { state_.paused = paused; }
@@ -59,6 +68,7 @@ void AdService::setPaused(bool paused) { state_.paused = paused; }
 void AdService::setConsent(bool granted) { state_.consent = granted; }
 
 void AdService::closeShowing() {
+    if (const auto pass = InputGate::admit([this] { return "ad " + replayName() + " close"; }); !pass) return;
     if (!showing_) {
         log("close ignored: nothing is showing");
         return;
@@ -67,12 +77,15 @@ void AdService::closeShowing() {
 }
 
 void AdService::clickShowing() {
+    if (const auto pass = InputGate::admit([this] { return "ad " + replayName() + " click"; }); !pass) return;
     if (!showing_) {
         log("click ignored: nothing is showing");
         return;
     }
     post(showing_->kind, Report::Clicked);
 }
+
+std::string AdService::replayName() const { return logName_ == "Ad network" ? "network" : "mediation"; }
 
 AdServiceState AdService::state() const {
     AdServiceState s = state_;

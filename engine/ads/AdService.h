@@ -43,6 +43,9 @@ public:
     /// The player taps the showing advertisement (the service reports it as a click or as
     /// leaving the application). Logs a line when nothing is showing.
     void clickShowing();
+    // The player's close and tap pass engine::InputGate, under the service's name here.
+    /// "network" or "mediation".
+    std::string replayName() const;
 
     AdServiceState state() const;
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InputGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "engine/core/ComponentClasses.h"
@@ -74,6 +75,7 @@ void World::frame(float realSeconds) {
 
 void World::setApplicationPaused(bool paused) {
     if (paused == applicationPaused_) return;
+    if (const auto pass = InputGate::admit([paused] { return std::string(paused ? "pause on" : "pause off"); }); !pass) return;
     applicationPaused_ = paused;
     // Collected first: a handler may activate, create or destroy objects.
     std::vector<Ref<Component>> listeners;

@@ -244,7 +244,7 @@ bool DesktopInput::typeInto(const SDL_Event& e) {
     }
     if (e.type == SDL_TEXTINPUT) {
         editing_ += e.text.text;
-        field->text = editing_;
+        EventSystem::typeIntoFocusedField(editing_, false);
         return true;
     }
     if (e.type != SDL_KEYDOWN) return true;
@@ -252,14 +252,13 @@ bool DesktopInput::typeInto(const SDL_Event& e) {
         case SDL_SCANCODE_BACKSPACE:
             while (!editing_.empty() && (static_cast<unsigned char>(editing_.back()) & 0xC0) == 0x80) editing_.pop_back();
             if (!editing_.empty()) editing_.pop_back();
-            field->text = editing_;
+            EventSystem::typeIntoFocusedField(editing_, false);
             break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_ESCAPE:
-            EventSystem::setFocusedField(nullptr);
             SDL_StopTextInput();
-            field->endEdit(editing_);
+            EventSystem::typeIntoFocusedField(editing_, true);
             editing_.clear();
             break;
         default: break;

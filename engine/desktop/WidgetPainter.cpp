@@ -70,6 +70,14 @@ void WidgetPainter::drawWidgets(glm::vec2 pointer) {
     EventSystem::forEachGraphic(size_, [this](Graphic& g, const UiRect& rect) { drawGraphic(g, rect); });
 }
 
+void WidgetPainter::caption(const std::string& text) {
+    const float size = std::max(18.0f, size_.y * 0.03f);
+    const ImVec2 extent = font_->CalcTextSizeA(size, 1e9f, 0.0f, text.c_str());
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    list.AddRectFilled(ImVec2(0, 0), ImVec2(extent.x + size, extent.y + size * 0.5f), IM_COL32(20, 24, 32, 200));
+    list.AddText(font_, size, ImVec2(size * 0.5f, size * 0.25f), IM_COL32(255, 255, 255, 255), text.c_str());
+}
+
 void WidgetPainter::end() {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

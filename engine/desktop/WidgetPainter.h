@@ -38,6 +38,8 @@ public:
     /// Draws the widgets of the current world; pointer: the mouse in screen pixels (origin
     /// bottom-left), for the hover look.
     void drawWidgets(glm::vec2 pointer);
+    /// A line of text over everything at the top-left corner (a replay's frame counter).
+    void caption(const std::string& text);
     /// Renders what the frame holds.
     void end();
 

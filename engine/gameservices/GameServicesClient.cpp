@@ -1,5 +1,6 @@
 #include "engine/gameservices/GameServicesClient.h"
 
+#include "engine/core/InputGate.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ void GameServicesClient::signIn(ResultCallback callback) {
 }
 
 void GameServicesClient::acceptSignIn() {
+    if (const auto pass = InputGate::admit([] { return std::string("signin accept"); }); !pass) return;
     if (waitingForPrompt_.empty()) {
         log("accept ignored: no sign-in prompt is open");
         return;
@@ -62,6 +64,7 @@ void GameServicesClient::acceptSignIn() {
 }
 
 void GameServicesClient::declineSignIn() {
+    if (const auto pass = InputGate::admit([] { return std::string("signin decline"); }); !pass) return;
     if (waitingForPrompt_.empty()) {
         log("decline ignored: no sign-in prompt is open");
         return;
@@ -200,6 +203,7 @@ void GameServicesClient::answerSignIn(ResultCallback callback, bool success) {
         bool signedIn = success && signOutsThen == signOuts_;
         if (success && !signedIn) log("sign-in answer dropped: the player signed out meanwhile");
         if (signedIn) signedIn_ = true;
+        InputGate::outcome([signedIn] { return std::string(signedIn ? "signin succeeded" : "signin failed"); });
         if (callback) callback(signedIn);
     });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InputGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -169,6 +170,14 @@ void endTouch(int finger, EventKind kind) {
 
 float axisLow(DriveAxis axis) { return axis == DriveAxis::Steer || axis == DriveAxis::Tilt ? -1.0f : 0.0f; }
 
+constexpr std::array<std::string_view, 6> axisNames = {"throttle", "brake", "steer", "handbrake", "nitro", "tilt"};
+
+std::string touchWords(const char* phase, int finger) { return std::string("touch ") + phase + " " + std::to_string(finger); }
+
+std::string touchWords(const char* phase, int finger, glm::vec2 at) {
+    return touchWords(phase, finger) + " " + InputGate::exact(at.x) + " " + InputGate::exact(at.y);
+}
+
 }  // namespace
 
 bool Input::getKeyDown(KeyCode key) {
@@ -213,7 +222,10 @@ Touch Input::getTouch(int index) {
 
 float Input::axis(DriveAxis axis) { return state().axes[static_cast<std::size_t>(axis)]; }
 
-void Input::pressKey(KeyCode key) { enqueue({effectFrame(), EventKind::Press, key}); }
+void Input::pressKey(KeyCode key) {
+    if (const auto pass = InputGate::admit([key] { return "key down " + keyName(key); }); !pass) return;
+    enqueue({effectFrame(), EventKind::Press, key});
+}
 
 bool Input::pressKey(std::string_view name) {
     const auto key = knownKey(name);
@@ -222,6 +234,7 @@ bool Input::pressKey(std::string_view name) {
 }
 
 void Input::releaseKey(KeyCode key) {
+    if (const auto pass = InputGate::admit([key] { return "key up " + keyName(key); }); !pass) return;
     std::uint64_t frame = effectFrame();
     if (pendingIn(frame, EventKind::Press, key, -1)) ++frame;
     enqueue({frame, EventKind::Release, key});
@@ -234,23 +247,41 @@ bool Input::releaseKey(std::string_view name) {
 }
 
 void Input::injectTouchBegan(int fingerId, glm::vec2 position) {
+    if (const auto pass = InputGate::admit([&] { return touchWords("began", fingerId, position); }); !pass) return;
     enqueue({effectFrame(), EventKind::TouchBegan, KeyCode::None, fingerId, position});
 }
 
 void Input::injectTouchMoved(int fingerId, glm::vec2 position) {
+    if (const auto pass = InputGate::admit([&] { return touchWords("moved", fingerId, position); }); !pass) return;
     enqueue({effectFrame(), EventKind::TouchMoved, KeyCode::None, fingerId, position});
 }
 
-void Input::injectTouchEnded(int fingerId) { endTouch(fingerId, EventKind::TouchEnded); }
+void Input::injectTouchEnded(int fingerId) {
+    if (const auto pass = InputGate::admit([&] { return touchWords("ended", fingerId); }); !pass) return;
+    endTouch(fingerId, EventKind::TouchEnded);
+}
 
-void Input::injectTouchCanceled(int fingerId) { endTouch(fingerId, EventKind::TouchCanceled); }
+void Input::injectTouchCanceled(int fingerId) {
+    if (const auto pass = InputGate::admit([&] { return touchWords("canceled", fingerId); }); !pass) return;
+    endTouch(fingerId, EventKind::TouchCanceled);
+}
 
 void Input::setAxis(DriveAxis axis, float value) {
     if (std::isnan(value)) {
         Log::warning("Input: axis value is not a number; kept");
         return;
     }
+    const auto pass = InputGate::admit([&] {
+        return "axis " + std::string(axisNames[static_cast<std::size_t>(axis)]) + " " + InputGate::exact(value);
+    });
+    if (!pass) return;
     state().axes[static_cast<std::size_t>(axis)] = std::clamp(value, axisLow(axis), 1.0f);
+}
+
+std::optional<DriveAxis> Input::axisFromName(std::string_view name) {
+    for (std::size_t i = 0; i < axisNames.size(); ++i)
+        if (axisNames[i] == name) return static_cast<DriveAxis>(i);
+    return std::nullopt;
 }
 
 void Input::reset() {

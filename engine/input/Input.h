@@ -17,8 +17,11 @@
 //
 // Touch positions and movements are in screen pixels, origin at the bottom-left corner.
 //
+// Every injection passes engine::InputGate, so recordings see it and replays feed it.
+//
 // The state is process-wide; reset() starts from nothing (a fresh world after another, tests).
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -84,6 +87,9 @@ public:
 
     /// Sets a driving axis at once, clamped to its range; not-a-number is refused and logged.
     static void setAxis(DriveAxis axis, float value);
+
+    /// The axis of a name as the recordings write it ("throttle", "steer", ...).
+    static std::optional<DriveAxis> axisFromName(std::string_view name);
 
     /// Forgets every key, touch, pending event and axis value.
     static void reset();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/InputGate.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -28,7 +31,24 @@ void visit(const GameObject& object, const Canvas& canvas, const UiRect& parent,
     for (const Transform* child : object.transform().children()) visit(child->gameObject(), canvas, rect, scale, fn);
 }
 
+std::string words(std::string_view verb, glm::vec2 point, glm::vec2 screen) {
+    return std::string(verb) + " " + InputGate::exact(point.x) + " " + InputGate::exact(point.y) + " " + InputGate::exact(screen.x) +
+           " " + InputGate::exact(screen.y);
+}
+
+std::string pointerWords(std::string_view phase, int pointerId, glm::vec2 point, glm::vec2 screen) {
+    return words("pointer " + std::string(phase) + " " + std::to_string(pointerId), point, screen);
+}
+
 }  // namespace
+
+void EventSystem::setScreenSize(glm::vec2 pixels) {
+    if (pixels == screenSize_) return;
+    if (const auto pass = InputGate::admit([&] { return "screen " + InputGate::exact(pixels.x) + " " + InputGate::exact(pixels.y); });
+        !pass)
+        return;
+    screenSize_ = pixels;
+}
 
 void EventSystem::forEachGraphic(glm::vec2 screenSize, const GraphicVisitor& fn) {
     // Drawn every frame: the list keeps its room from one frame to the next.
@@ -75,6 +95,7 @@ void EventSystem::forEachControl(GameObject& object, Fn&& fn) {
 }
 
 bool EventSystem::tap(glm::vec2 screenPoint, glm::vec2 screenSize) {
+    if (const auto pass = InputGate::admit([&] { return words("tap", screenPoint, screenSize); }); !pass) return false;
     GameObject* object = controlAt(screenPoint, screenSize);
     if (!object) return false;
     const auto rect = RectTransform::screenRect(*object, screenSize).value_or(UiRect{});
@@ -85,6 +106,8 @@ bool EventSystem::tap(glm::vec2 screenPoint, glm::vec2 screenSize) {
 }
 
 bool EventSystem::pointerDown(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    const auto pass = InputGate::admit([&] { return pointerWords("down", pointerId, screenPoint, screenSize); });
+    if (!pass) return false;
     release(pointerId, screenPoint, screenSize, false);  // a pointer that never came up does now
     GameObject* object = controlAt(screenPoint, screenSize);
     if (!object) return raycast(screenPoint, screenSize) != nullptr;  // a panel swallows it
@@ -102,6 +125,11 @@ void EventSystem::press(int pointerId, GameObject& object, glm::vec2 screenPoint
 }
 
 bool EventSystem::pressShortcut(std::string_view action, int pointerId, glm::vec2 screenSize) {
+    const auto pass = InputGate::admit([&] {
+        return "shortcut down " + std::to_string(pointerId) + " " + InputGate::exact(screenSize.x) + " " +
+               InputGate::exact(screenSize.y) + " " + std::string(action);
+    });
+    if (!pass) return false;
     release(pointerId, {}, screenSize, true);
     GameObject* top = nullptr;  // the last one drawn is on top
     forEachGraphic(screenSize, [&](Graphic& g, const UiRect&) {
@@ -122,9 +150,15 @@ bool EventSystem::pressShortcut(std::string_view action, int pointerId, glm::vec
     return true;
 }
 
-void EventSystem::releaseShortcut(int pointerId, glm::vec2 screenSize) { release(pointerId, {}, screenSize, true); }
+void EventSystem::releaseShortcut(int pointerId, glm::vec2 screenSize) {
+    const auto pass = InputGate::admit([&] {
+        return "shortcut up " + std::to_string(pointerId) + " " + InputGate::exact(screenSize.x) + " " + InputGate::exact(screenSize.y);
+    });
+    if (pass) release(pointerId, {}, screenSize, true);
+}
 
 void EventSystem::pointerMove(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    if (const auto pass = InputGate::admit([&] { return pointerWords("move", pointerId, screenPoint, screenSize); }); !pass) return;
     for (const Press& p : presses_) {
         GameObject* object = p.control.get();
         if (p.pointerId != pointerId || !object) continue;
@@ -134,6 +168,7 @@ void EventSystem::pointerMove(int pointerId, glm::vec2 screenPoint, glm::vec2 sc
 }
 
 void EventSystem::pointerUp(int pointerId, glm::vec2 screenPoint, glm::vec2 screenSize) {
+    if (const auto pass = InputGate::admit([&] { return pointerWords("up", pointerId, screenPoint, screenSize); }); !pass) return;
     release(pointerId, screenPoint, screenSize, false);
 }
 
@@ -159,6 +194,20 @@ bool EventSystem::pointerHeld(int pointerId) {
 }
 
 void EventSystem::setFocusedField(InputField* field) { focused_ = field; }
+
+void EventSystem::typeIntoFocusedField(const std::string& text, bool finished) {
+    const auto pass = InputGate::admit([&] {
+        return std::string(finished ? "type end " : "type edit ") + nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    });
+    InputField* field = focusedField();
+    if (!pass || !field) return;
+    if (!finished) {
+        field->text = text;
+        return;
+    }
+    setFocusedField(nullptr);
+    field->endEdit(text);
+}
 
 InputField* EventSystem::focusedField() {
     InputField* field = focused_.get();

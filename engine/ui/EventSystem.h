@@ -7,7 +7,11 @@
 // canvas in hierarchy order, children over their parent and later siblings over earlier ones.
 // A graphic takes part while it is enabled and active in the hierarchy, on an enabled canvas;
 // it catches pointers only with raycastTarget set.
+//
+// The screen size and every tap, pointer and shortcut pass engine::InputGate (positions in
+// pixels of the screen the call names, which a recording keeps with them).
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +31,7 @@ public:
     /// The screen size in pixels that the calls without one use; the window keeps it up to
     /// date. Starts at the canvases' reference size, 2560 x 1440.
     static glm::vec2 screenSize() { return screenSize_; }
-    static void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+    static void setScreenSize(glm::vec2 pixels);
 
     /// Visits every graphic taking part, back to front, with its rectangle in screen pixels.
     static void forEachGraphic(glm::vec2 screenSize, const std::function<void(Graphic&, const UiRect&)>& fn);
@@ -72,6 +76,9 @@ public:
     /// The text field the player types into (focused by a release over it), or nullptr.
     static InputField* focusedField();
     static void setFocusedField(InputField* field);
+    /// The player types into the focused field: its text becomes text while editing, and with
+    /// finished the editing ends (the field loses the keyboard and takes the text as entered).
+    static void typeIntoFocusedField(const std::string& text, bool finished);
 
 private:
     struct Press {

@@ -8,6 +8,7 @@
 
 #include "engine/carphysics/CarController.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/Transform.h"
 
 namespace test_support {
@@ -100,6 +101,13 @@ void RouteDriver::holdSpeed(float wanted, float steer, float handbrake) {
 }
 
 void RouteDriver::setControls(float throttle, float brake, float steer, float handbrake) {
+    if (throughAxes) {
+        engine::Input::setAxis(engine::DriveAxis::Throttle, throttle);
+        engine::Input::setAxis(engine::DriveAxis::Brake, brake);
+        engine::Input::setAxis(engine::DriveAxis::Steer, steer);
+        engine::Input::setAxis(engine::DriveAxis::Handbrake, handbrake);
+        return;
+    }
     engine::CarInputs in;
     in.handbrake = handbrake;
     in.throttle = throttle;

@@ -36,6 +36,9 @@ public:
     bool driftCorners = false;
     float driftTurnDegrees = 25.0f;
     float driftKmh = 20.0f;
+    /// Drive through the engine's driving axes (as keys and pads do, so a recording sees it)
+    /// instead of setting the car's inputs directly.
+    bool throughAxes = false;
 
     /// Sets this frame's controls toward the open checkpoint of route; false (controls
     /// released) when none of its checkpoints is open.

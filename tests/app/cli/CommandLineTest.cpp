@@ -91,6 +91,8 @@ TEST_F(CommandLine, ExitCodesAndWhatEachFlagPrints) {
         {{"prefs", "get", "absent"}, 1, "err", "prefs get: \"absent\" is not set"},
         {{"prefs", "set", "coins", "int", "-5"}, 0, "err", ""},
         {{"--headless", "--scene", "PhysicsTest", "--seconds", "0.05"}, 0, "out", "stopped after"},
+        {{"replay"}, 2, "err", "FILE is required"},
+        {{"replay", "nowhere.replay", "--headless"}, 1, "err", "replay: cannot open nowhere.replay"},
     };
     for (const Case& c : cases) {
         const Finished run = kerbside(c.args);
@@ -100,6 +102,17 @@ TEST_F(CommandLine, ExitCodesAndWhatEachFlagPrints) {
         const std::string& text = c.stream == "out" ? run.out : run.err;
         EXPECT_NE(text.find(c.says), std::string::npos) << label << "\n" << c.stream << ": " << text;
     }
+}
+
+TEST_F(CommandLine, ARunRecordedHeadlessReplaysWithItsChecksAndLeavesTheStoreAlone) {
+    ASSERT_EQ(kerbside({"prefs", "set", "GameScore", "int", "700"}).exitCode, 0);
+    const Finished recorded = kerbside({"--headless", "--scene", "City", "--seconds", "2", "--record", "run.replay"});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    ASSERT_EQ(kerbside({"prefs", "set", "GameScore", "int", "5"}).exitCode, 0);  // replays start from the recorded 700
+    const Finished replayed = kerbside({"replay", "run.replay", "--headless", "--check"});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, "replayed 120 frames (2 s of game time); all 2 checks match the recording\n");
+    EXPECT_EQ(kerbside({"prefs", "get", "GameScore"}).out, "int\t5\n") << "the player's store is not the replay's";
 }
 
 TEST_F(CommandLine, PrefsOptionsMayFollowTheSubcommand) {

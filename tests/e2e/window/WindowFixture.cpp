@@ -14,23 +14,8 @@
 #include "engine/render/Window.h"
 #include "engine/ui/RectTransform.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace window_test {
 namespace {
-
-/// The system's window libraries (D-Bus, X11, the GL driver, which is unloaded before the leak
-/// check can name it) keep some of what they allocate while the window opens, draws and
-/// closes; that is not ours to report. The leak check is off around those calls only; the
-/// address checks stay on, and the headless tests check the game's own leaks.
-struct SystemLibrariesUnchecked {
-#if defined(__SANITIZE_ADDRESS__)
-    SystemLibrariesUnchecked() { __lsan_disable(); }
-    ~SystemLibrariesUnchecked() { __lsan_enable(); }
-#endif
-};
 
 /// An Xvfb of our own for the run, when there is no display.
 struct OwnDisplay {
@@ -95,6 +80,7 @@ void WindowGame::open(const std::string& scene, const std::string& root) {
     options.dataDir = (dir / "data").string();
     options.windowSize = "1280x720";
     options.root = root;
+    options.record = recordTo;
     mode_ = std::make_unique<app::WindowMode>(options);
     std::string error;
     bool opened = false;

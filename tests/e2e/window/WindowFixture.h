@@ -13,7 +13,22 @@
 #include "app/window/WindowMode.h"
 #include "tests/support/TempDir.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace window_test {
+
+/// The system's window libraries (D-Bus, X11, the GL driver, which is unloaded before the leak
+/// check can name it) keep some of what they allocate while the window opens, draws and
+/// closes; that is not ours to report. The leak check is off around those calls only; the
+/// address checks stay on, and the headless tests check the game's own leaks.
+struct SystemLibrariesUnchecked {
+#if defined(__SANITIZE_ADDRESS__)
+    SystemLibrariesUnchecked() { __lsan_disable(); }
+    ~SystemLibrariesUnchecked() { __lsan_enable(); }
+#endif
+};
 
 /// Why no display can be had here, or empty (DISPLAY is set then).
 std::string ensureDisplay();
@@ -57,6 +72,8 @@ protected:
     void setPadButton(SDL_GameControllerButton button, bool down);
 
     kerbside::test::TempDir dir;
+    /// When set, open() records the run into this file (--record).
+    std::string recordTo;
 
 private:
     void push(SDL_Event e);
