@@ -91,6 +91,7 @@ TEST_F(GameWindow, FromTheStartSceneThroughTheGarageToADrivenLevel) {
     closeInterstitial();
     ASSERT_TRUE(framesUntil([&] { return scene() == "LevelSelection"; }, 300));
     frames(2);
+    screenshot("selection");
     click("Canvas/Choice/Levels");
     click("Canvas/Choice/Start");
     ASSERT_TRUE(shown("Canvas/LevelsPanel"));
@@ -102,6 +103,7 @@ TEST_F(GameWindow, FromTheStartSceneThroughTheGarageToADrivenLevel) {
     ASSERT_TRUE(framesUntil([&] { return scene() == "Levels"; }, 300));
     ASSERT_TRUE(framesUntil([&] { return shown("Canvas/Controls"); }, 300)) << "the countdown ends";
     ASSERT_NE(engine::CarController::playerCar(), nullptr);
+    EXPECT_EQ(engine::CarController::playerCar()->gameObject().name(), "Car1") << "the car bought drives";
 
     // The gamepad's Start pauses; RESUME goes on.
     attachPad();
@@ -121,6 +123,24 @@ TEST_F(GameWindow, FromTheStartSceneThroughTheGarageToADrivenLevel) {
     screenshot("level");
     setPadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     EXPECT_GT(carZ() - z, 2.0f) << "the stick drove the car forward";
+}
+
+TEST_F(GameWindow, TheGarageSettingsRemapAKey) {
+    open("MainMenu");
+    click("Canvas/privacyDial/Agree");
+    click("Canvas/MainMenuPanel/Settings");
+    click("Canvas/Settings/Controls");
+    ASSERT_TRUE(shown("Canvas/Settings/ControlsPanel"));
+    const std::string row = "Canvas/Settings/ControlsPanel/Throttle/Rebind";
+    click(row);
+    EXPECT_EQ(textOf(row + "/Keys"), "Press a key or button");
+    pressKey(SDL_SCANCODE_I);
+    releaseKey(SDL_SCANCODE_I);
+    EXPECT_NE(textOf(row + "/Keys").find('I'), std::string::npos) << textOf(row + "/Keys");
+    screenshot("garage-controls");
+    click("Canvas/Settings/ControlsPanel/Close");
+    EXPECT_FALSE(shown("Canvas/Settings/ControlsPanel"));
+    EXPECT_TRUE(shown("Canvas/Settings"));
 }
 
 }  // namespace
