@@ -8,6 +8,7 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include "CountingAllocator.h"
@@ -109,20 +110,32 @@ void BM_WidgetDrawing(benchmark::State& state) {
     if (!mode) return;
     engine::WidgetPainter& painter = mode->play().painter();
     const glm::vec2 size(mode->window().drawableSize());
+    // The process's allocator counts every thread, the GL driver's too. The widget drawing's own
+    // count is what the painter and ImGui allocate (the widget walk, the draw lists, ImGui's
+    // render); the driver's share while the draw lists go to GL is reported apart. glFinish keeps
+    // the driver's rendering threads of one frame out of the next frame's count.
+    std::uint64_t own = 0, driver = 0;
     auto drawOnce = [&] {
+        const std::uint64_t start = bench::allocationCount();
         painter.begin(size, 1.0f / 60.0f);
         painter.drawWidgets({640.0f, 360.0f});
+        const std::uint64_t built = bench::allocationCount(), imguiBuilt = imguiAllocations;
         painter.end();
+        glFinish();
+        const std::uint64_t imguiRender = imguiAllocations - imguiBuilt;
+        own += (built - start) + imguiRender;
+        driver += bench::allocationCount() - built - imguiRender;
     };
     drawOnce();
-    const std::uint64_t before = bench::allocationCount() + imguiAllocations;
+    own = driver = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         drawOnce();
         ++frames;
     }
-    const std::uint64_t after = bench::allocationCount() + imguiAllocations;
-    state.counters["allocs/frame"] = frames ? static_cast<double>(after - before) / static_cast<double>(frames) : 0.0;
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["allocs/frame"] = static_cast<double>(own) / n;
+    state.counters["GL driver allocs/frame"] = static_cast<double>(driver) / n;
 }
 BENCHMARK_TEMPLATE(BM_WidgetDrawing, cityWithHud)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_WidgetDrawing, levelWithHud)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();

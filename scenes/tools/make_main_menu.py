@@ -238,7 +238,10 @@ def settings_panel():
             button("Yes", "ERASE", (-200, -100), [call("EraseSave")]),
             button("No", "KEEP", (200, -100), [set_active(f"{s}/EraseConfirm", False)]),
         ], size=(1000, 400)),
-        inst("ControlsPanel.json", "ControlsPanel", active=False, children=[
+        # Opaque and under the title, so the settings behind it do not show through.
+        inst("ControlsPanel.json", "ControlsPanel", active=False, overrides=[
+            {"path": "", "component": "RectTransform", "fields": {"anchoredPosition": [0, -40]}},
+            {"path": "", "component": "Image", "fields": {"color": [0.05, 0.07, 0.12, 1]}}], children=[
             button("Close", "X", (540, 360), [set_active(f"{s}/ControlsPanel", False)], size=(90, 80))]),
     ])
 
