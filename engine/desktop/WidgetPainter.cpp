@@ -43,6 +43,18 @@ void drawLock(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 color) {
     list.AddCircleFilled(ImVec2(c.x, top + h * 0.4f), size * 0.07f, IM_COL32(20, 24, 34, 255), 12);
 }
 
+/// An arrow in the rectangle, pointing up when degrees is 0 and turning anticlockwise with it.
+void drawArrow(ImDrawList& list, ImVec2 a, ImVec2 b, float degrees, ImU32 color) {
+    const float r = std::min(b.x - a.x, b.y - a.y) * 0.5f, angle = glm::radians(degrees);
+    const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    const ImVec2 d(-std::sin(angle), -std::cos(angle)), side(-d.y, d.x);  // ImGui's y points down
+    const ImVec2 tip(c.x + d.x * r, c.y + d.y * r);
+    const ImVec2 left(c.x - d.x * r * 0.6f + side.x * r * 0.8f, c.y - d.y * r * 0.6f + side.y * r * 0.8f);
+    const ImVec2 right(c.x - d.x * r * 0.6f - side.x * r * 0.8f, c.y - d.y * r * 0.6f - side.y * r * 0.8f);
+    list.AddTriangleFilled(tip, left, right, color);
+    list.AddTriangle(tip, left, right, IM_COL32(0, 0, 0, 140), std::max(1.0f, r * 0.08f));
+}
+
 }  // namespace
 
 std::string WidgetPainter::defaultFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
@@ -105,6 +117,8 @@ void WidgetPainter::drawGraphic(Graphic& graphic, const UiRect& rect) {
         // as a widget it would cover the view for as long as it is active.
         if (graphic.gameObject().getComponent<ScreenFade>()) return;
         if (image->sprite == "lock") return drawLock(list, a, b, colorOf(image->color, fade));
+        if (image->sprite == "arrow")
+            return drawArrow(list, a, b, graphic.transform().eulerAngles().z, colorOf(image->color, fade));
         const float rounding = control ? std::min(extent.x, extent.y) * 0.18f : 0.0f;
         const float fill = image->fillAmount();
         if (fill <= 0.0f) return;
