@@ -11,6 +11,7 @@
 #include "engine/carphysics/CarSteeringWheel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/media/ScreenFade.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -30,6 +31,29 @@ ImU32 colorOf(const Color& c, float alphaScale = 1.0f, float light = 1.0f) {
 
 /// The control on a graphic's object, if any.
 Selectable* controlOn(const Graphic& g) { return g.gameObject().getComponent<Selectable>(); }
+
+/// A padlock in the middle of the rectangle: a shackle over a body with a keyhole.
+void drawLock(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 color) {
+    if ((color >> IM_COL32_A_SHIFT) == 0) return;
+    const float size = std::min(b.x - a.x, b.y - a.y) * 0.7f;
+    const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    const float w = size * 0.7f, h = size * 0.5f, top = c.y - size * 0.05f;
+    list.AddCircle(ImVec2(c.x, top), w * 0.3f, color, 24, size * 0.1f);
+    list.AddRectFilled(ImVec2(c.x - w * 0.5f, top), ImVec2(c.x + w * 0.5f, top + h), color, size * 0.08f);
+    list.AddCircleFilled(ImVec2(c.x, top + h * 0.4f), size * 0.07f, IM_COL32(20, 24, 34, 255), 12);
+}
+
+/// An arrow in the rectangle, pointing up when degrees is 0 and turning anticlockwise with it.
+void drawArrow(ImDrawList& list, ImVec2 a, ImVec2 b, float degrees, ImU32 color) {
+    const float r = std::min(b.x - a.x, b.y - a.y) * 0.5f, angle = glm::radians(degrees);
+    const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    const ImVec2 d(-std::sin(angle), -std::cos(angle)), side(-d.y, d.x);  // ImGui's y points down
+    const ImVec2 tip(c.x + d.x * r, c.y + d.y * r);
+    const ImVec2 left(c.x - d.x * r * 0.6f + side.x * r * 0.8f, c.y - d.y * r * 0.6f + side.y * r * 0.8f);
+    const ImVec2 right(c.x - d.x * r * 0.6f - side.x * r * 0.8f, c.y - d.y * r * 0.6f - side.y * r * 0.8f);
+    list.AddTriangleFilled(tip, left, right, color);
+    list.AddTriangle(tip, left, right, IM_COL32(0, 0, 0, 140), std::max(1.0f, r * 0.08f));
+}
 
 }  // namespace
 
@@ -94,9 +118,15 @@ void WidgetPainter::drawGraphic(Graphic& graphic, const UiRect& rect) {
     Selectable* control = controlOn(graphic);
     const bool interactable = !control || control->isInteractable();
     const float fade = interactable ? 1.0f : 0.45f;
-    const float light = !control ? 1.0f : control->isPressed() ? 0.75f : rect.contains(pointer_) ? 1.15f : 1.0f;
+    const float light = !control || !interactable ? 1.0f : control->isPressed() ? 0.75f : rect.contains(pointer_) ? 1.15f : 1.0f;
 
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
+        // A screen fade is the scene renderer's to draw, over the whole view and fading out;
+        // as a widget it would cover the view for as long as it is active.
+        if (graphic.gameObject().getComponent<ScreenFade>()) return;
+        if (image->sprite == "lock") return drawLock(list, a, b, colorOf(image->color, fade));
+        if (image->sprite == "arrow")
+            return drawArrow(list, a, b, graphic.transform().eulerAngles().z, colorOf(image->color, fade));
         const float rounding = control ? std::min(extent.x, extent.y) * 0.18f : 0.0f;
         const float fill = image->fillAmount();
         if (fill <= 0.0f) return;

@@ -5,7 +5,9 @@
 // them; controls get their look on top of their graphic: a toggle's check, a slider's track
 // and knob, a dropdown's choice, a text field's text and caret, the steering wheel's spoke; a
 // control that is not interactable is faded, a pressed one darker, the one under the mouse
-// lighter. Text is DejaVu Sans (Bold), sized by the canvas scale.
+// lighter. Text is DejaVu Sans (Bold), sized by the canvas scale. The "lock" sprite is drawn as
+// a padlock, "arrow" as an arrow turned by the object's rotation; an image with a ScreenFade is left to the scene renderer, which fades it over the
+// whole view.
 //
 // One frame: begin() opens the ImGui frame, drawWidgets() fills the background list, other
 // layers (advertisement cards, service panels) may add to the foreground list, end() renders.

@@ -652,7 +652,8 @@ def arrows():
     return obj("Arrows", children=[
         obj(f"{name}Arrow", [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
                                                                   "sizeDelta": [90, 90]}},
-                              {"type": "Image", "fields": {"color": [1, 0.85, 0.1, 1], "raycastTarget": False}}],
+                              {"type": "Image", "fields": {"sprite": "arrow", "color": [1, 0.85, 0.1, 1],
+                                                           "raycastTarget": False}}],
             active=False) for name, _, _, _ in MODE_VOLUMES])
 
 

@@ -591,19 +591,22 @@ def canvas():
     controls = obj("Controls", active=False, children=[
         press_control("Brake", "BRAKE", (220, 140), "LightsStatus", bottom_left, "brake"),
         press_control("Nitro", "NITRO", (-220, 140), "NoseClicked", bottom_right, "nitro"),
-        button("Grip", "GRIP", (-220, -160), [play("Grip")], size=(220, 90), anchor=top_right),
-        label("GripText", "Grip", (-220, -250), anchor=top_right, font=36),
-        button("ABS", "ABS", (-480, -160), [play("ABS")], size=(220, 90), anchor=top_right),
-        indicator("AbsIndicator", (-480, -250)),
-        button("ESP", "ESP", (-740, -160), [play("ESP")], size=(220, 90), anchor=top_right),
-        indicator("EspIndicator", (-740, -250)),
+        # The driving aids in a row under the pause button.
+        button("Grip", "GRIP", (-220, -240), [play("Grip")], size=(220, 90), anchor=top_right),
+        label("GripText", "Grip", (-220, -330), anchor=top_right, font=36),
+        button("ABS", "ABS", (-480, -240), [play("ABS")], size=(220, 90), anchor=top_right),
+        indicator("AbsIndicator", (-480, -330)),
+        button("ESP", "ESP", (-740, -240), [play("ESP")], size=(220, 90), anchor=top_right),
+        indicator("EspIndicator", (-740, -330)),
         button("Repair", "REPAIR", (220, 300), [play("RepairCar")], size=(220, 90), anchor=bottom_left),
         button("Reset", "FLIP", (220, 420), [play("ResetCar")], size=(220, 90), anchor=bottom_left, shortcut="reset"),
         button("Pause", "II", (-110, -100), [play("pausebuttonclicked")], size=(110, 110), anchor=top_right,
                shortcut="pause")])
     hud = obj("HUD", children=[
-        label("TotalCash", "0", (260, -60), anchor=top_left),
-        label("Diamonds", "0", (260, -140), anchor=top_left),
+        label("CashCaption", "CASH", (110, -60), size=(180, 80), anchor=top_left, font=36),
+        label("TotalCash", "0", (320, -60), size=(240, 80), anchor=top_left),
+        label("DiamondCaption", "DIAMONDS", (130, -140), size=(220, 80), anchor=top_left, font=36),
+        label("Diamonds", "0", (320, -140), size=(240, 80), anchor=top_left),
         label("LevelText", "Level 1", (0, -80), size=(600, 100), anchor=top, font=64),
         label("StartText", "3", (0, 0), size=(400, 300), font=200),
         city.minimap_frame(MINIMAP_RECT)])
@@ -649,7 +652,9 @@ def canvas():
     loading = panel("Loading", [label("Caption", "LOADING", (0, 0), size=(800, 160), font=96), bar],
                     size=(0, 0), color=(0, 0, 0, 1))
     loading["components"][0]["fields"].update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
-    flash = obj("FlashImage", [rect(size=(0, 0)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "raycastTarget": False}}],
+    # The window fades it over the whole view rather than drawing it as a widget.
+    flash = obj("FlashImage", [rect(size=(0, 0)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "raycastTarget": False}},
+                               {"type": "ScreenFade", "fields": {"fadeSeconds": 0.3}}],
                 active=False)
     flash["components"][0]["fields"].update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
     return obj("Canvas", [{"type": "Canvas"}],

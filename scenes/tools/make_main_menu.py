@@ -134,20 +134,25 @@ def picker(name, handler):
 
 
 def main_panel():
-    return panel("MainMenuPanel", [
-        label("Title", "KERBSIDE", (0, 380), size=(1200, 140), font=110),
-        label("AccountGameScore", "0", (-300, 250), font=56),
-        label("AccountDiamondText", "0", (300, 250), font=56),
+    # Left of the middle, so the chosen car shows on its turntable beside the menu.
+    menu = panel("MainMenuPanel", [
+        label("Title", "KERBSIDE", (0, 440), size=(1000, 140), font=110),
+        label("CashCaption", "CASH", (-250, 340), size=(400, 60), font=36),
+        label("AccountGameScore", "0", (-250, 280), font=56),
+        label("DiamondCaption", "DIAMONDS", (250, 340), size=(400, 60), font=36),
+        label("AccountDiamondText", "0", (250, 280), font=56),
         # Straight to level selection with the chosen car.
-        button("Play", "PLAY", (0, 90), [call("StartGame")], size=(480, 130)),
-        button("Garage", "GARAGE", (-270, -70), [call("CurrentPanel", 1)]),
-        button("Settings", "SETTINGS", (270, -70), [call("SettingActive", True), call("CurrentPanel", 3)]),
-        button("Store", "STORE", (-270, -210), [set_active("Canvas/StorePanel", True)]),
+        button("Play", "PLAY", (0, 140), [call("StartGame")], size=(500, 130)),
+        button("Garage", "GARAGE", (-210, -10), [call("CurrentPanel", 1)], size=(380, 110)),
+        button("Settings", "SETTINGS", (210, -10), [call("SettingActive", True), call("CurrentPanel", 3)], size=(380, 110)),
+        button("Store", "STORE", (-210, -150), [set_active("Canvas/StorePanel", True)], size=(380, 110)),
         # One diamond for a rewarded video.
-        button("Video", "FREE DIAMOND", (270, -210), [call("WatchVideoClicked")]),
-        button("MoreGames", "MORE GAMES", (-270, -350), [menu_call("MoreApps_Clicked")]),
-        button("Exit", "EXIT", (270, -350), [menu_call("ShowExitdialouge")]),
-    ], active=True)
+        button("Video", "FREE DIAMOND", (210, -150), [call("WatchVideoClicked")], size=(380, 110)),
+        button("MoreGames", "MORE GAMES", (-210, -290), [menu_call("MoreApps_Clicked")], size=(380, 110)),
+        button("Exit", "EXIT", (210, -290), [menu_call("ShowExitdialouge")], size=(380, 110)),
+    ], size=(1000, 1160), active=True)
+    menu["components"][0]["fields"]["anchoredPosition"] = [-660, 0]
+    return menu
 
 
 def select_vehicle_panel():
@@ -177,17 +182,18 @@ def select_vehicle_panel():
     cars = panel("SelectVehicle", [
         label("VehicleName", PRICES[0][0], (0, 400), size=(1000, 110), font=80),
         prices,
-        label("SpeedCaption", "SPEED", (-500, 150)), slider("VehicleSpeed", (100, 150)),
-        label("BrakingCaption", "BRAKING", (-500, 80)), slider("VehicleBraking", (100, 80)),
-        label("NitroCaption", "NITRO", (-500, 10)), slider("VehicleNitro", (100, 10)),
-        button("Previous", "<", (-700, 0), [call("PreviousVehicle")], size=(140, 200)),
-        button("Next", ">", (700, 0), [call("NextVehicle")], size=(140, 200)),
+        # The car's figures in a column left of the car, the arrows at the sides.
+        label("SpeedCaption", "SPEED", (-760, 150), size=(260, 80)), slider("VehicleSpeed", (-470, 150), size=(300, 40)),
+        label("BrakingCaption", "BRAKING", (-760, 80), size=(260, 80)), slider("VehicleBraking", (-470, 80), size=(300, 40)),
+        label("NitroCaption", "NITRO", (-760, 10), size=(260, 80)), slider("VehicleNitro", (-470, 10), size=(300, 40)),
+        button("Previous", "<", (-1000, 0), [call("PreviousVehicle")], size=(140, 200)),
+        button("Next", ">", (1000, 0), [call("NextVehicle")], size=(140, 200)),
         buy,
         customize,
         # The start controls show only while the shown car is owned.
-        button("StartButton", "DRIVE", (560, -440), [call("StartGame")]),
-        button("Back", "BACK", (-560, -440), [call("OutCustomizeVehicle"), call("CurrentPanel", 0)]),
-        button("Video", "FREE DIAMOND", (0, -440), [call("WatchVideoClicked")]),
+        button("StartButton", "DRIVE", (560, -480), [call("StartGame")]),
+        button("Back", "BACK", (-560, -480), [call("OutCustomizeVehicle"), call("CurrentPanel", 0)]),
+        button("Video", "FREE DIAMOND", (0, -480), [call("WatchVideoClicked")], size=(380, 110)),
     ], color=(0, 0, 0, 0))
     # The car stands behind the list: a drag between the controls turns the camera round it.
     cars["components"][1]["fields"]["raycastTarget"] = False
@@ -216,6 +222,8 @@ def settings_panel():
             toggle("SteeringMode", "WHEEL", (400, 0), "ControlModeSteering", f"{s}/ControlModes/SteeringMode",
                    group=f"{s}/ControlModes"),
         ]),
+        # The keys and pad buttons, remapped one action at a time.
+        button("Controls", "CONTROLS", (0, -285), [set_active(f"{s}/ControlsPanel", True)], size=(380, 100)),
         button("Erase", "ERASE PROGRESS", (-300, -400), [set_active(f"{s}/EraseConfirm", True)], size=(480, 110)),
         button("Close", "CLOSE", (300, -400), [call("SettingActive", False), call("CurrentPanel", 0)]),
         panel("EraseConfirm", [
@@ -223,6 +231,11 @@ def settings_panel():
             button("Yes", "ERASE", (-200, -100), [call("EraseSave")]),
             button("No", "KEEP", (200, -100), [set_active(f"{s}/EraseConfirm", False)]),
         ], size=(1000, 400)),
+        # Opaque and under the title, so the settings behind it do not show through.
+        inst("ControlsPanel.json", "ControlsPanel", active=False, overrides=[
+            {"path": "", "component": "RectTransform", "fields": {"anchoredPosition": [0, -40]}},
+            {"path": "", "component": "Image", "fields": {"color": [0.05, 0.07, 0.12, 1]}}], children=[
+            button("Close", "X", (540, 360), [set_active(f"{s}/ControlsPanel", False)], size=(90, 80))]),
     ])
 
 
@@ -290,8 +303,10 @@ def loading_panel():
 def canvas():
     top_left, top_right = (0, 1), (1, 1)
     hud = obj("HUD", children=[
-        label("GameScore", "0", (260, -60), anchor=top_left),
-        label("DiamondText", "0", (-260, -60), anchor=top_right),
+        label("CashCaption", "CASH", (110, -60), size=(180, 80), anchor=top_left, font=36),
+        label("GameScore", "0", (320, -60), size=(240, 80), anchor=top_left),
+        label("DiamondCaption", "DIAMONDS", (-380, -60), size=(240, 80), anchor=top_right, font=36),
+        label("DiamondText", "0", (-150, -60), size=(200, 80), anchor=top_right),
     ])
     return obj("Canvas", [{"type": "Canvas"}], [
         hud, main_panel(), select_vehicle_panel(), settings_panel(), store_panel(), enough_money_panel(),
@@ -382,11 +397,11 @@ CAMBER = "Canvas/SelectVehicle/CustomizeVehicle/Camber"
 def camber_slider():
     fields = {"minValue": -10, "maxValue": 10, "value": 0, "interactable": True,
               "onValueChanged": [city_call("SetFrontCambers", target=CAMBER, component="CustomeVehicle", arg=f"{CAMBER}/Slider")]}
-    # Left of the middle: the space between the car's figures and the colour buttons is where a
-    # drag turns the camera round the car, so the slider leaves it clear.
-    return obj("Camber", [rect((-330, -80), (560, 90)), {"type": "CustomeVehicle", "fields": {"frontCamber": f"{CAMBER}/Slider"}}], [
-        label("Caption", "CAMBER", (-190, 0), size=(180, 90)),
-        image("Slider", (90, 0), (380, 40), (0.3, 0.3, 0.3, 1), extra=[{"type": "Slider", "fields": fields}])])
+    # Under the car's figures, in their column: the space round the car is where a drag turns
+    # the camera, so the slider leaves it clear.
+    return obj("Camber", [rect((-620, -80), (600, 90)), {"type": "CustomeVehicle", "fields": {"frontCamber": f"{CAMBER}/Slider"}}], [
+        label("Caption", "CAMBER", (-140, 0), size=(260, 90)),
+        image("Slider", (150, 0), (300, 40), (0.3, 0.3, 0.3, 1), extra=[{"type": "Slider", "fields": fields}])])
 
 
 def services_call(method):
@@ -404,8 +419,9 @@ def with_world(scene_data):
             for c in o["children"]:
                 if c["name"] == "MainMenuPanel":
                     c["children"] += [
-                        button("Leaderboard", "LEADERBOARD", (-270, -490), [services_call("ShowLeaderBoard_UI")]),
-                        button("Achievements", "ACHIEVEMENTS", (270, -490), [services_call("ShowAchievement_UI")])]
+                        button("Leaderboard", "LEADERBOARD", (-210, -430), [services_call("ShowLeaderBoard_UI")], size=(380, 110)),
+                        button("Achievements", "ACHIEVEMENTS", (210, -430), [services_call("ShowAchievement_UI")],
+                               size=(380, 110))]
                 elif c["name"] == "SelectVehicle":
                     customize = next(x for x in c["children"] if x["name"] == "CustomizeVehicle")
                     customize["children"].append(camber_slider())

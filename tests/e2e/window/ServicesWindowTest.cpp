@@ -16,13 +16,6 @@ namespace {
 
 class ServicesWindow : public WindowGame {
 protected:
-    /// Clicks the service screen's button with this label through SDL mouse events.
-    void clickButton(const std::string& label) {
-        const glm::ivec2 size = mode().window().drawableSize();
-        for (const auto& b : mode().play().screens().buttons(glm::vec2(size)))
-            if (b.label == label) return clickAt((b.min + b.max) * 0.5f);
-        ADD_FAILURE() << "no button " << label << " on screen";
-    }
     app::PlatformServices& services() { return mode().game().services(); }
 };
 
@@ -39,7 +32,7 @@ TEST_F(ServicesWindow, AVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPays) {
     frames(30);
     ASSERT_TRUE(engine::AdCard::of(ads));
     screenshot("rewarded-video");
-    clickButton("Close");
+    clickScreenButton("Close");
     EXPECT_FALSE(engine::AdCard::of(ads)) << "closed by the click";
     EXPECT_EQ(ads.state().rewards, 0) << "closed early: no reward";
 
@@ -54,10 +47,10 @@ TEST_F(ServicesWindow, AVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPays) {
     ads.showInterstitial();
     frames(30);
     ASSERT_TRUE(engine::AdCard::of(ads));
-    EXPECT_TRUE(mode().play().screens().buttons(glm::vec2(mode().window().drawableSize())).empty()) << "no close button yet";
+    EXPECT_TRUE(screenButtons().empty()) << "no close button yet";
     frames(120);
     screenshot("interstitial");
-    clickButton("Close");
+    clickScreenButton("Close");
     EXPECT_FALSE(engine::AdCard::of(ads));
     world().setTimeScale(1.0f);
 }
@@ -74,7 +67,7 @@ TEST_F(ServicesWindow, TheSignInPromptAndTheLeaderboardAreClickablePanels) {
     frames(3);
     ASSERT_TRUE(gs.state().signInPromptOpen);
     screenshot("sign-in");
-    clickButton("Sign in");
+    clickScreenButton("Sign in");
     frames(2);
     EXPECT_TRUE(answered && success);
     EXPECT_TRUE(gs.isSignedIn());
@@ -84,7 +77,7 @@ TEST_F(ServicesWindow, TheSignInPromptAndTheLeaderboardAreClickablePanels) {
     frames(3);
     ASSERT_TRUE(mode().play().screens().showing());
     screenshot("leaderboard");
-    clickButton("Close");
+    clickScreenButton("Close");
     EXPECT_FALSE(mode().play().screens().showing());
 }
 

@@ -150,6 +150,16 @@ glm::vec2 WindowGame::centreOf(const std::string& path) {
 
 void WindowGame::click(const std::string& path) { clickAt(centreOf(path)); }
 
+std::vector<engine::ServiceScreens::ButtonRect> WindowGame::screenButtons() {
+    return mode_->play().screens().buttons(glm::vec2(mode_->window().drawableSize()));
+}
+
+void WindowGame::clickScreenButton(const std::string& label) {
+    for (const auto& b : screenButtons())
+        if (b.label == label) return clickAt((b.min + b.max) * 0.5f);
+    ADD_FAILURE() << "no button " << label << " on screen";
+}
+
 void WindowGame::pressKey(SDL_Scancode key) { keyEvent(key, true); }
 
 void WindowGame::releaseKey(SDL_Scancode key) { keyEvent(key, false); }

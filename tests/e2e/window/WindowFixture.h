@@ -5,6 +5,7 @@
 // so. Frames step at the fixed step, so a run does not depend on the machine's speed.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -57,6 +58,10 @@ protected:
     void mouseButton(glm::vec2 screenPoint, bool down);
     /// The centre of an object's rectangle on screen.
     glm::vec2 centreOf(const std::string& path);
+    /// The buttons of the phone services' screen showing now (advertisement cards, sign-in,
+    /// panels), and a click on the one with this label.
+    std::vector<engine::ServiceScreens::ButtonRect> screenButtons();
+    void clickScreenButton(const std::string& label);
     void pressKey(SDL_Scancode key);
     void releaseKey(SDL_Scancode key);
     /// Saves the frame as docs/images/<name>.png when KERBSIDE_SCREENSHOT_DIR names a folder

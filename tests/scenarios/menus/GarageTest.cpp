@@ -351,7 +351,7 @@ TEST_F(GarageCamera, FollowsADragOffTheInterfaceZoomingInAndDriftsBackOtherwise)
 
     // The same drag on the main menu's panel does not turn the camera: it drifts back out.
     ASSERT_TRUE(game->click("Canvas/SelectVehicle/Back"));
-    finger = {1280.0f, 720.0f};
+    finger = {620.0f, 720.0f};  // the panel stands left of the car
     engine::Input::injectTouchBegan(0, finger);
     for (int i = 0; i < 60; ++i) {
         engine::Input::injectTouchMoved(0, finger += glm::vec2(5.0f, 0.0f));
