@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

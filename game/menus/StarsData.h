@@ -3,7 +3,7 @@
 // "Level" + level + "Point" + point, and the sum of a level's six points. Its two operations are
 // entries for scene events.
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/media/Camera.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 

@@ -7,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/ClassRegistry.h"
 
 using namespace engine;
 using physics_test::PhysicsScene;
