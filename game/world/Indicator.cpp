@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/media/Camera.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/EventSystem.h"

@@ -1,6 +1,7 @@
 #include "game/world/MiniMap.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "game/vehicle/VehicleManagerScript.h"
 

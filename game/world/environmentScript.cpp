@@ -1,6 +1,7 @@
 #include "game/world/environmentScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
 

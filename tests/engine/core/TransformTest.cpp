@@ -1,6 +1,7 @@
 // Poses and the hierarchy: Euler angles compose Z, then X, then Y, in a left-handed frame.
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 using namespace engine;
