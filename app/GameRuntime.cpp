@@ -32,6 +32,9 @@ GameRuntime::GameRuntime(const Options& options)
                                                                              : std::nullopt)),
       scenes_(world_, dataRoot(options) / "scenes"),
       services_(world_, dataRoot(options) / "settings" / "settings.json", store_->path()) {
+    // The game services' connection made its tables in the store's file after the store had
+    // prepared its statements: prepared again now, the first write costs what any write does.
+    store_->settleSchema();
     engine::PrefsStore::makeCurrent(store_.get());
     engine::CarController::tuningStorage = &tuningStorage_;
     storeSync_.store = store_.get();

@@ -1,6 +1,9 @@
 // One car-sized body with four wheel rays per step among 1,000 static boxes and 200 trigger
 // volumes: the cost of one physics step, and how many game seconds a headless run covers per
-// wall-clock second.
+// wall-clock second. And the same step among 0, 1,000 and 10,000 static boxes, no volumes: how
+// the step grows with colliders that do not move.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -41,23 +44,25 @@ struct CityScene {
     PhysicsWorld physics{world};
     GameObject* car = nullptr;
 
-    CityScene() {
+    explicit CityScene(int buildings = 1000, int checkpoints = 200) {
         GameObject& ground = world.createObject("Ground");
         auto& mesh = ground.addComponent<MeshCollider>();
         const float h = 600.0f;
         mesh.setVertices({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}});
         mesh.setTriangles({0, 2, 1, 0, 3, 2});
-        // 1,000 buildings on a 32 x 32 grid (less the middle street) and 200 checkpoint volumes.
+        // Buildings in rows of at least 32 every 30 m, leaving the street down the middle free,
+        // and checkpoint volumes along the street.
+        const int row = std::max(32, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(buildings)))) + 1);
         int boxes = 0;
-        for (int i = 0; i < 32 && boxes < 1000; ++i)
-            for (int j = 0; j < 32 && boxes < 1000; ++j) {
-                if (j == 16) continue;
+        for (int i = 0; boxes < buildings; ++i)
+            for (int j = 0; j < row && boxes < buildings; ++j) {
+                if (j == row / 2) continue;
                 GameObject& b = world.createObject("Building");
-                b.transform().setPosition({-480.0f + 30.0f * static_cast<float>(j), 5, -480.0f + 30.0f * static_cast<float>(i)});
+                b.transform().setPosition({30.0f * static_cast<float>(j - row / 2), 5, -480.0f + 30.0f * static_cast<float>(i)});
                 b.addComponent<BoxCollider>().setSize({12, 10, 12});
                 ++boxes;
             }
-        for (int k = 0; k < 200; ++k) {
+        for (int k = 0; k < checkpoints; ++k) {
             GameObject& t = world.createObject("Checkpoint");
             t.setTag("Checkpoint");
             t.transform().setPosition({0, 2, -480.0f + 5.0f * static_cast<float>(k)});
@@ -86,6 +91,22 @@ void BM_PhysicsStepWithCar(benchmark::State& state) {
     benchmark::DoNotOptimize(rays.hits);
 }
 BENCHMARK(BM_PhysicsStepWithCar)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepAmongStaticColliders(benchmark::State& state) {
+    Log::setStderrEnabled(false);
+    CityScene scene(static_cast<int>(state.range(0)), 0);
+    auto& rays = *scene.car->getComponent<WheelRays>();
+    for (int i = 0; i < 100; ++i) {  // the broadphase settles its trees of static bounds
+        rays.fixedUpdate();
+        scene.physics.fixedStep(0.02f);
+    }
+    for (auto _ : state) {
+        rays.fixedUpdate();
+        scene.physics.fixedStep(0.02f);
+    }
+    benchmark::DoNotOptimize(rays.hits);
+}
+BENCHMARK(BM_PhysicsStepAmongStaticColliders)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessGameSecondsPerWallSecond(benchmark::State& state) {
     Log::setStderrEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "CountingAllocator.h"
 #include "engine/core/Log.h"
+#include "engine/gameservices/GameServicesStore.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace {
@@ -75,6 +76,33 @@ void BM_ChangedWrite(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_ChangedWrite);
+
+// The first write after start-up: the game services' connection has made its tables in the
+// store's file after the store prepared its statements. Arg 1 settles the schema first, as the
+// game does; arg 0 leaves SQLite to prepare the statements again inside the write.
+void BM_FirstWriteAfterTheGameServicesTables(benchmark::State& state) {
+    engine::Log::setStderrEnabled(false);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BenchDir dir;
+            engine::PrefsStore store(dir.path / "progress.db");
+            fill(store);
+            const engine::GameServicesStore services(store.path());
+            if (state.range(0) == 1) store.settleSchema();
+            state.ResumeTiming();
+            const std::uint64_t before = bench::allocationCount();
+            benchmark::DoNotOptimize(store.setInt("GameScore", 1));
+            allocations += bench::allocationCount() - before;
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstWriteAfterTheGameServicesTables)->Arg(0)->Arg(1)->Iterations(50);
 
 void BM_UnchangedWrite(benchmark::State& state) {
     BenchDir dir;

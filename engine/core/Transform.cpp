@@ -17,13 +17,6 @@ glm::mat4 localMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s
     return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.0f), s);
 }
 
-glm::mat4 localToWorld(const Transform& t) {
-    glm::mat4 m = localMatrix(t.localPosition(), t.localRotation(), t.localScale());
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        m = localMatrix(p->localPosition(), p->localRotation(), p->localScale()) * m;
-    return m;
-}
-
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
     if (d < 0.0f) d += 360.0f;
@@ -99,8 +92,48 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::invalidate() {
+    stale_ = true;
+    for (TransformWatch* w = watches_; w; w = w->nextWatch_) w->worldPoseChanged();
+    for (Transform* c : children_)
+        if (!c->stale_) c->invalidate();
+}
+
+void Transform::refresh() const {
+    const glm::mat4 local = localMatrix(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const Transform& p = *parent_;
+        if (p.stale_) p.refresh();
+        world_ = p.world_ * local;
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldStamp_ = std::max(stamp_, p.worldStamp_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldStamp_ = stamp_;
+    }
+    inverseStale_ = true;
+    stale_ = false;
+}
+
+void Transform::addWatch(TransformWatch& watch) {
+    watch.nextWatch_ = watches_;
+    watches_ = &watch;
+    if (stale_) refresh();  // so that the next change is told
+}
+
+void Transform::removeWatch(TransformWatch& watch) {
+    for (TransformWatch** at = &watches_; *at; at = &(*at)->nextWatch_)
+        if (*at == &watch) {
+            *at = watch.nextWatch_;
+            watch.nextWatch_ = nullptr;
+            return;
+        }
+}
+
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    if (stale_) refresh();
+    return parent_ ? glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -109,9 +142,8 @@ void Transform::setPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    glm::quat q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    return q;
+    if (stale_) refresh();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -132,17 +164,21 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorld(*this) * glm::vec4(local, 1.0f));
+    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorld(*this)) * glm::vec4(world, 1.0f));
+    if (stale_) refresh();
+    if (inverseStale_) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return glm::vec3(inverseWorld_ * glm::vec4(world, 1.0f));
 }
 
 std::uint64_t Transform::hierarchyStamp() const {
-    std::uint64_t stamp = stamp_;
-    for (const Transform* p = parent_; p; p = p->parent_) stamp = std::max(stamp, p->stamp_);
-    return stamp;
+    if (stale_) refresh();
+    return worldStamp_;
 }
 
 glm::quat Transform::quatFromEuler(const glm::vec3& degrees) {

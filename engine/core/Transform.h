@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
@@ -14,6 +15,23 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+/// Told when the world pose of a transform it watches goes stale: the transform, one of its
+/// parents, or its place in the hierarchy changed. It is told at the first such change after
+/// the world pose was last read (position(), rotation(), transformPoint ...), so whoever is told
+/// reads the pose to hear of the next change. A watch is removed before it or the transform goes.
+class TransformWatch {
+public:
+    virtual void worldPoseChanged() = 0;
+
+protected:
+    ~TransformWatch() = default;
+
+private:
+    friend class Transform;
+    TransformWatch* nextWatch_ = nullptr;
+};
 
 class Transform {
 public:
@@ -86,6 +104,10 @@ public:
     /// parent: systems that mirror world poses (physics) compare it instead of recomputing them.
     std::uint64_t hierarchyStamp() const;
 
+    /// Starts telling a watch when this transform's world pose goes stale (see TransformWatch).
+    void addWatch(TransformWatch& watch);
+    void removeWatch(TransformWatch& watch);
+
     /// Rotation from Euler angles in degrees (Z, then X, then Y).
     static glm::quat quatFromEuler(const glm::vec3& degrees);
     /// Euler angles in degrees, each in [0, 360), of a rotation.
@@ -95,7 +117,20 @@ private:
     friend class GameObject;
     friend class World;
 
-    void touch() { stamp_ = ++changeCounter_; }
+    void touch() {
+        stamp_ = ++changeCounter_;
+        if (!stale_) invalidate();
+    }
+    /// Marks the cached world pose of this transform and of its subtree stale. A stale
+    /// transform's subtree is always stale (reading a pose refreshes the parents first), so the
+    /// walk stops at a transform that is stale already.
+    void invalidate();
+    /// Brings the cached world pose up to date, the parents' first.
+    void refresh() const;
+    const glm::mat4& worldMatrix() const {
+        if (stale_) refresh();
+        return world_;
+    }
 
     static inline std::uint64_t changeCounter_ = 0;
     GameObject& owner_;
@@ -105,6 +140,15 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    TransformWatch* watches_ = nullptr;
+
+    // The world pose, computed from the parent's on first use after a change.
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
+    mutable std::uint64_t worldStamp_ = 0;  // hierarchyStamp()
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
 };
 
 }  // namespace engine

@@ -455,6 +455,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     if (parent) {
         root->transform_->parent_ = parent->transform_.get();
         parent->transform_->children_.push_back(root->transform_.get());
+        root->transform_->touch();  // its world pose now comes through the parent
     } else {
         home.roots.push_back(root);
     }

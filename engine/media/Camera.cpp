@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,7 +25,29 @@ void Camera::describe(ClassInfo<Camera>& c) {
     c.field("depth", &Camera::depth);
 }
 
+namespace {
+
+/// The cameras enabled in any world (a handful): main() looks here before walking a world.
+std::vector<Camera*>& enabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::~Camera() { std::erase(enabledCameras(), this); }
+void Camera::onEnable() { enabledCameras().push_back(this); }
+void Camera::onDisable() { std::erase(enabledCameras(), this); }
+
 Camera* Camera::main() {
+    // One enabled main camera in the world is the answer; with several (or none), the first in
+    // hierarchy order is found by a walk over the world's objects.
+    const World& world = World::current();
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* c : enabledCameras())
+        if (&c->world() == &world && c->gameObject().compareTag(mainCameraTag) && ++candidates == 1) only = c;
+    if (candidates == 1) return only;
     Camera* found = nullptr;
     World::current().forEachObject([&found](GameObject& o) {
         if (o.activeInHierarchy() && o.compareTag(mainCameraTag))

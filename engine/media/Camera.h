@@ -13,6 +13,7 @@ namespace engine {
 
 class Camera final : public Component {
 public:
+    ~Camera() override;
     static void describe(ClassInfo<Camera>& c);
 
     /// The tag that marks the main camera.
@@ -54,6 +55,9 @@ public:
     /// This is the renderer's own projection (viewMatrix, projectionMatrix), so a point lands
     /// on the pixel where it is drawn.
     glm::vec3 worldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
+
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     float fieldOfView_ = 60.0f;

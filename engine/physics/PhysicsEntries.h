@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 class Collider;
@@ -63,7 +64,16 @@ enum class Role {
     Own       // its own collision object: static, or a trigger (static or following a body)
 };
 
-struct ColliderEntry : Entry {
+/// A collider. Placed as its own collision object (Own), it watches its transform: when that
+/// moves, the entry queues itself on the physics world's list of moved colliders, which the
+/// next step brings up to date; colliders that do not move cost nothing per step.
+struct ColliderEntry : Entry, TransformWatch {
+    void worldPoseChanged() override {
+        if (queued) return;
+        queued = true;
+        movedList->push_back(this);
+    }
+
     Collider* component = nullptr;
     Role role = Role::Pending;
     BodyEntry* owner = nullptr;  // the body it belongs to (a part or a trigger following it)
@@ -73,7 +83,8 @@ struct ColliderEntry : Entry {
     glm::mat4 partChain{1.0f};  // Part: object-to-body transform the compound child was built from
     glm::vec3 syncedPosition{0.0f};  // Own: the world pose it was placed at
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::uint64_t syncedStamp = 0;  // Own: the transform's hierarchy stamp at that pose
+    std::vector<ColliderEntry*>* movedList = nullptr;  // Own: where it queues itself when it moves
+    bool queued = false;                                // in that list
 };
 
 }  // namespace engine::physics_detail

@@ -352,6 +352,8 @@ struct PhysicsWorld::Impl {
         // Only moving objects need their bounds refreshed each step; a static collider that
         // game code moves gets its bounds refreshed where the move is noticed (beforeStep).
         dynamics.setForceUpdateAllAabbs(false);
+        // The tree of static bounds is rebalanced by one pass a step, not by 1% of its leaves.
+        broadphase.m_fupdates = 0;
     }
     ~Impl();
 
@@ -369,6 +371,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders; // in the order they entered
     std::unordered_map<std::uint64_t, Entry*> bySerial;   // placed entries only
     std::vector<ColliderEntry*> pending;
+    std::vector<ColliderEntry*> moved;  // Own colliders whose transforms moved since the last step
     std::vector<Pair> touching;  // the pairs touching after the last step, sorted
     // Reused every step, so lasting contacts allocate nothing.
     std::vector<Pair> touchingNow;
@@ -389,6 +392,7 @@ struct PhysicsWorld::Impl {
     void unplaceCollider(ColliderEntry& ce, bool requeue = true);
     void placeOwn(ColliderEntry& ce);
     void removeOwnObject(ColliderEntry& ce);
+    void syncOwn(ColliderEntry& ce);
     BodyEntry* findOwner(const Collider& c) const;
     void assignSerial(Entry& e);
     void dropPairs(std::uint64_t serial);
@@ -412,8 +416,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::Impl::~Impl() {
     for (auto& b : bodies)
         if (b->inWorld) dynamics.removeRigidBody(b->body.get());
-    for (auto& c : colliders)
-        if (c->inWorld) dynamics.removeRigidBody(c->object.get());
+    for (auto& c : colliders) removeOwnObject(*c);
 }
 
 void PhysicsWorld::Impl::assignSerial(Entry& e) {
@@ -586,7 +589,10 @@ void PhysicsWorld::Impl::placeCollider(ColliderEntry& ce) {
     placeOwn(ce);
 }
 
-/// Puts an Own entry's collision object into the world at its object's pose.
+/// Puts an Own entry's collision object into the world at its object's pose. A static one goes
+/// into the broadphase only, where contacts and queries find it: Bullet's list of collision
+/// objects is walked several times a step (bounds, activation, islands), and a static collider
+/// needs none of it.
 void PhysicsWorld::Impl::placeOwn(ColliderEntry& ce) {
     const Collider& c = *ce.component;
     btRigidBody& object = *ce.object;
@@ -598,21 +604,57 @@ void PhysicsWorld::Impl::placeOwn(ColliderEntry& ce) {
         object.forceActivationState(DISABLE_DEACTIVATION);
     }
     object.setCollisionFlags(flags);
-    const Transform& t = c.transform();
+    Transform& t = c.transform();
+    ce.movedList = &moved;
+    t.addWatch(ce);
     ce.syncedPosition = t.transformPoint(c.center());
     ce.syncedRotation = t.rotation();
-    ce.syncedStamp = t.hierarchyStamp();
     object.setWorldTransform(makeTransform(ce.syncedPosition, ce.syncedRotation));
     object.setInterpolationWorldTransform(object.getWorldTransform());
     const int group = ce.owner ? groupBodyTrigger : c.isTrigger() ? groupTrigger : groupStatic;
     const int mask = ce.owner ? maskBodyTrigger : c.isTrigger() ? maskTrigger : maskStatic;
-    dynamics.addRigidBody(&object, group, mask);
+    if (ce.owner) {
+        dynamics.addRigidBody(&object, group, mask);
+    } else {
+        object.setActivationState(ISLAND_SLEEPING);  // as Bullet puts its own static objects
+        btVector3 lo, hi;
+        ce.shape->shape->getAabb(object.getWorldTransform(), lo, hi);
+        object.setBroadphaseHandle(
+            broadphase.createProxy(lo, hi, ce.shape->shape->getShapeType(), &object, group, mask, &dispatcher));
+    }
     ce.inWorld = true;
 }
 
 void PhysicsWorld::Impl::removeOwnObject(ColliderEntry& ce) {
-    if (ce.inWorld) dynamics.removeRigidBody(ce.object.get());
+    if (!ce.inWorld) return;
     ce.inWorld = false;
+    ce.component->transform().removeWatch(ce);
+    if (ce.queued) std::erase(moved, &ce);
+    ce.queued = false;
+    btRigidBody& object = *ce.object;
+    if (ce.owner) {
+        dynamics.removeRigidBody(&object);
+        return;
+    }
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    object.setBroadphaseHandle(nullptr);
+}
+
+/// Brings an Own collider that moved to its object's pose.
+void PhysicsWorld::Impl::syncOwn(ColliderEntry& ce) {
+    const Transform& t = ce.component->transform();
+    const glm::vec3 position = t.transformPoint(ce.component->center());
+    const glm::quat rotation = t.rotation();
+    if (position == ce.syncedPosition && rotation == ce.syncedRotation) return;
+    ce.syncedPosition = position;
+    ce.syncedRotation = rotation;
+    ce.object->setWorldTransform(makeTransform(position, rotation));
+    if (!ce.owner) {
+        ce.object->setInterpolationWorldTransform(ce.object->getWorldTransform());
+        dynamics.updateSingleAabb(ce.object.get());
+    }
 }
 
 /// Takes a collider out of the world, and back to the pending list when requeue.
@@ -735,24 +777,12 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
             if (angular != 1.0f) body.setAngularVelocity(body.getAngularVelocity() * angular);
         }
     }
-    for (auto& entry : colliders) {
-        ColliderEntry& ce = *entry;
-        if (ce.role != Role::Own) continue;
-        const Transform& t = ce.component->transform();
-        const std::uint64_t stamp = t.hierarchyStamp();
-        if (stamp == ce.syncedStamp) continue;  // nothing on its chain moved
-        ce.syncedStamp = stamp;
-        const glm::vec3 position = t.transformPoint(ce.component->center());
-        const glm::quat rotation = t.rotation();
-        if (position == ce.syncedPosition && rotation == ce.syncedRotation) continue;
-        ce.syncedPosition = position;
-        ce.syncedRotation = rotation;
-        ce.object->setWorldTransform(makeTransform(position, rotation));
-        if (!ce.owner) {
-            ce.object->setInterpolationWorldTransform(ce.object->getWorldTransform());
-            dynamics.updateSingleAabb(ce.object.get());
-        }
+    // Reading each one's pose makes its transform tell the next move again.
+    for (ColliderEntry* ce : moved) {
+        ce->queued = false;
+        syncOwn(*ce);
     }
+    moved.clear();
 }
 
 void PhysicsWorld::Impl::afterStep() {

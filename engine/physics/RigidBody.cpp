@@ -70,11 +70,18 @@ void RigidBody::setAngularDrag(float perSecond) { angularDrag_ = std::isfinite(p
 void RigidBody::setCenterOfMass(const glm::vec3& local) {
     if (!usable(*this, local, "setCenterOfMass")) return;
     centerOfMass_ = local;
+    worldCenterOfMassStamp_ = std::numeric_limits<std::uint64_t>::max();
     if (physics_) physics_->settingsChanged(*this);
 }
 
 glm::vec3 RigidBody::worldCenterOfMass() const {
-    return transform().position() + transform().rotation() * centerOfMass_;
+    const Transform& t = transform();
+    const std::uint64_t stamp = t.hierarchyStamp();
+    if (stamp != worldCenterOfMassStamp_) {
+        worldCenterOfMass_ = t.position() + t.rotation() * centerOfMass_;
+        worldCenterOfMassStamp_ = stamp;
+    }
+    return worldCenterOfMass_;
 }
 
 glm::vec3 RigidBody::velocity() const { return entry_ ? toGlm(entry_->body->getLinearVelocity()) : glm::vec3(0.0f); }

@@ -2,6 +2,9 @@
 // A dynamic or kinematic rigid body on its object. The colliders on the same object, and on
 // children that have no body of their own, form its compound shape. Settings live on the
 // component; the motion state lives in the physics world while the body is active in it.
+#include <cstdint>
+#include <limits>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -56,7 +59,7 @@ public:
     /// (default: the origin).
     glm::vec3 centerOfMass() const { return centerOfMass_; }
     void setCenterOfMass(const glm::vec3& local);
-    /// The centre of mass in world space.
+    /// The centre of mass in world space (kept until the body's pose or centre of mass changes).
     glm::vec3 worldCenterOfMass() const;
 
     /// A force (see ForceMode) through the centre of mass, world axes. Wakes the body.
@@ -99,6 +102,9 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     glm::vec3 centerOfMass_{0.0f};
+    // worldCenterOfMass() at the transform's hierarchy stamp; the largest stamp: none yet.
+    mutable glm::vec3 worldCenterOfMass_{0.0f};
+    mutable std::uint64_t worldCenterOfMassStamp_ = std::numeric_limits<std::uint64_t>::max();
 
     PhysicsWorld* physics_ = nullptr;           // set while registered with a physics world
     physics_detail::BodyEntry* entry_ = nullptr;

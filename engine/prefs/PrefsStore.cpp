@@ -343,10 +343,7 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file, s
 
     if (const OpenResult loaded = loadRows(values_, reason); loaded != OpenResult::Ok) return loaded;
 
-    rc = sqlite3_prepare_v3(db_, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, clearSql, -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersionQuery_, nullptr);
+    rc = prepareStatements();
     if (rc == SQLITE_OK && sqlite3_step(dataVersionQuery_) == SQLITE_ROW) dataVersion_ = sqlite3_column_int64(dataVersionQuery_, 0);
     sqlite3_reset(dataVersionQuery_);
     if (rc != SQLITE_OK) {
@@ -426,6 +423,29 @@ void PrefsStore::refreshIfChanged(bool always) const {
         if (it == values_.end()) values_.emplace(key, std::move(value));
         else if (it->second != value) it->second = std::move(value);
     }
+}
+
+int PrefsStore::prepareStatements() {
+    for (sqlite3_stmt** statement : {&upsert_, &clear_, &dataVersionQuery_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    int rc = sqlite3_prepare_v3(db_, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, clearSql, -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersionQuery_, nullptr);
+    return rc;
+}
+
+bool PrefsStore::settleSchema() {
+    if (!db_) return true;
+    refreshIfChanged(true);  // the change counts as another writer's: look for changed values once
+    if (const int rc = prepareStatements(); rc != SQLITE_OK) {
+        problem_ = "cannot prepare its statements for " + file_.string() + " (" + errorText(db_, rc) + ")";
+        Log::error("progress store: " + problem_);
+        return false;
+    }
+    return true;
 }
 
 void PrefsStore::closeDb() {

@@ -105,6 +105,11 @@ public:
     /// changes and at quit, not every frame. Returns false when something could not be saved.
     bool sync();
 
+    /// Takes in a schema change that another connection to the same file made after this store
+    /// opened it (the game services create their tables): its statements are prepared again now,
+    /// not by SQLite inside the next write. Returns false when they could not be.
+    bool settleSchema();
+
     /// Every entry, sorted by key (for the dump tool and state hashes).
     std::vector<PrefsEntry> entries() const;
     std::size_t size() const { return values_.size(); }
@@ -145,6 +150,8 @@ private:
     OpenResult loadRows(ValueMap& into, std::string& reason) const;
     /// True for a table made by earlier builds, whose type check is an IN list.
     bool checksWithInList() const;
+    /// (Re)prepares the statements writes and the other-writer check use; SQLite's result code.
+    int prepareStatements();
     void closeDb();
     template <class T>
     bool setValue(std::string_view key, T value);

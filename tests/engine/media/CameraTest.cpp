@@ -85,6 +85,10 @@ TEST_F(CameraTest, MainCameraIsTheActiveOneTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), &map);
     map.setEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
+    map.setEnabled(true);
+    EXPECT_EQ(Camera::main(), &map);
+    other.setTag("Untagged");
+    EXPECT_EQ(Camera::main(), nullptr) << "the tag counts at the time of asking";
 }
 
 }  // namespace

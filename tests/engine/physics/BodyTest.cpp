@@ -195,6 +195,35 @@ TEST_F(BodyTest, CenterOfMassOffsetIsWhereForcesAct) {
     EXPECT_NEAR(box.transform().position().y, 50.0f, 1e-4f) << "the object keeps its origin, not the centre of mass";
 }
 
+TEST_F(BodyTest, TheCentreOfMassFollowsMovesWithinAStep) {
+    GameObject& box = addBox("Box", {0, 50, 0}, {1, 1, 1});
+    RigidBody& body = bodyOf(box);
+    body.setUseGravity(false);
+    body.setAngularDrag(0.0f);
+    body.setCenterOfMass({0, -0.5f, 0});
+    step();
+    body.addTorque({0, 2, 0}, ForceMode::VelocityChange);
+    const glm::vec3 w = body.angularVelocity();
+    const auto expectPointVelocity = [&](const glm::vec3& centre) {
+        const glm::vec3 edge = centre + glm::vec3(1, 0, 0);
+        EXPECT_NEAR(glm::distance(body.pointVelocity(edge), body.velocity() + glm::cross(w, edge - centre)), 0.0f, 1e-4f);
+    };
+    expectPointVelocity({0, 49.5f, 0});
+
+    box.transform().setPosition({10, 20, 0});  // game code moves it between steps
+    EXPECT_EQ(body.worldCenterOfMass(), glm::vec3(10, 19.5f, 0));
+    expectPointVelocity({10, 19.5f, 0});
+    box.transform().setEulerAngles({0, 0, 180});  // upside down: the centre of mass goes above
+    EXPECT_NEAR(glm::distance(body.worldCenterOfMass(), glm::vec3(10, 20.5f, 0)), 0.0f, 1e-5f);
+
+    body.teleport({-4, 30, 2}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(body.worldCenterOfMass(), glm::vec3(-4, 29.5f, 2));
+    body.setCenterOfMass({0, 0, 0});
+    EXPECT_EQ(body.worldCenterOfMass(), glm::vec3(-4, 30, 2));
+    body.addForceAtPosition({1, 0, 0}, {-4, 30, 2}, ForceMode::Impulse);
+    EXPECT_NEAR(glm::length(body.angularVelocity()), 0.0f, 1e-5f) << "pushed through the new centre of mass";
+}
+
 TEST_F(BodyTest, RefusesBadMass) {
     LogCapture log;
     GameObject& box = addBox("Box", {0, 5, 0}, {1, 1, 1}, 3.0f);

@@ -329,6 +329,20 @@ TEST(PrefsFile, AStoreOfTheEarlierSchemaKeepsEveryValue) {
     EXPECT_EQ(PrefsStore(file).getInt("Diamonds"), 3);
 }
 
+// Another connection makes a table in the file after the store opened it; settled, the store
+// keeps writing through and still sees the values that connection wrote meanwhile.
+TEST(PrefsFile, AnotherConnectionsNewTableIsSettledAndWritesGoOn) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    PrefsStore store(file);
+    EXPECT_TRUE(store.setInt("GameScore", 10));
+    rawExec(file, "CREATE TABLE scores(player TEXT); INSERT INTO prefs VALUES('Diamonds', 'int', 4);");
+    EXPECT_TRUE(store.settleSchema());
+    EXPECT_EQ(store.getInt("Diamonds"), 4);
+    EXPECT_TRUE(store.setInt("GameScore", 20));
+    EXPECT_EQ(PrefsStore(file).getInt("GameScore"), 20);
+}
+
 struct DamageCase {
     const char* name;
     void (*make)(const fs::path& file);
