@@ -9,6 +9,7 @@
 #include "app/GameRuntime.h"
 #include "engine/core/InputGate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/reflect/Codec.h"

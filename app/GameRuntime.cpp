@@ -8,6 +8,7 @@
 #include "engine/application/SystemOpener.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/media/MaterialLibrary.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PrefsLocation.h"

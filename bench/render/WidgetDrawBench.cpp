@@ -13,6 +13,7 @@
 
 #include "CountingAllocator.h"
 #include "app/window/WindowMode.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"

@@ -9,6 +9,7 @@
 #include "FrameLoop.h"
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
 #include "game/world/Indicator.h"

@@ -4,7 +4,7 @@
 // a distance. A camera component on the same object renders whatever this pose shows.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

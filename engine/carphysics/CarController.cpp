@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

@@ -13,13 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
 #include "engine/carphysics/CarInputs.h"
 #include "engine/carphysics/CarTuning.h"
 #include "engine/carphysics/TyreFriction.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

@@ -7,8 +7,10 @@
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

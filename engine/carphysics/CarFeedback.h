@@ -2,10 +2,12 @@
 // What the driver hears and feels of the car: the engine sound's pitch follows the speed, the
 // tyres squeal while the rear wheels slide, and crashes, bomb blasts and hard landings rumble
 // the device (Haptics) and play the crash sound.
+#include <glm/vec3.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AudioSource.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

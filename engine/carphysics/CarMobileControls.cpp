@@ -3,6 +3,7 @@
 #include "engine/carphysics/CarController.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/carphysics/CarSelection.h"
 
 #include "engine/carphysics/CarController.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/carphysics/CarSteeringWheel.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // its channels, and the customisation controls read the colour it holds.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

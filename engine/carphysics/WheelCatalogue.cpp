@@ -1,5 +1,7 @@
 #include "engine/carphysics/WheelCatalogue.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace engine {
 
 void WheelCatalogue::describe(ClassInfo<WheelCatalogue>& c) { c.field("wheels", &WheelCatalogue::wheels); }

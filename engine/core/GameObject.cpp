@@ -1,18 +1,19 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 GameObject::GameObject(World& world, Scene& scene, std::string name)
-    : world_(world), scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : world_(world), scene_(&scene), name_(std::move(name)), transform_(std::make_unique<Transform>(*this)) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    const Transform* parent = transform_.parent();
+    const Transform* parent = transform_->parent();
     const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : scene_->activated;
     const bool target = parentActive && active && !destroyPending_;
     if (target != activeInHierarchy_) propagateActive(target);
@@ -29,12 +30,16 @@ void GameObject::propagateActive(bool active) {
             c.deactivate();
         }
     }
-    for (std::size_t i = 0; i < transform_.children_.size() && activeInHierarchy_ == active; ++i) {
-        GameObject& child = transform_.children_[i]->gameObject();
+    for (std::size_t i = 0; i < transform_->children_.size() && activeInHierarchy_ == active; ++i) {
+        GameObject& child = transform_->children_[i]->gameObject();
         const bool childTarget = active && child.activeSelf_;
         if (child.activeInHierarchy_ != childTarget) child.propagateActive(childTarget);
     }
 }
+
+int GameObject::childCount() const { return transform_->childCount(); }
+
+GameObject& GameObject::child(int index) const { return transform_->children()[index]->gameObject(); }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;

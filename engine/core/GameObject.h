@@ -8,11 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 
 struct Scene;
+class Transform;
 class World;
 
 class GameObject final : public Object {
@@ -34,8 +34,8 @@ public:
     /// this returns (awake first, the first time an object becomes active).
     void setActive(bool active);
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     World& world() const { return world_; }
     Scene& scene() const { return *scene_; }
 
@@ -58,8 +58,8 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = getComponent<T>()) return t;
-        for (const Transform* child : transform_.children())
-            if (T* t = child->gameObject().template getComponentInChildren<T>(includeInactive)) return t;
+        for (int i = 0, n = childCount(); i < n; ++i)
+            if (T* t = child(i).template getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
@@ -67,8 +67,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const Transform* child : transform_.children())
-            child->gameObject().getComponentsInChildren(out, includeInactive);
+        for (int i = 0, n = childCount(); i < n; ++i) child(i).getComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -82,6 +81,10 @@ private:
     friend class Transform;
 
     void attach(std::unique_ptr<Component> component);
+    // The objects of the transform's children, for the templates above (Transform.h stays out
+    // of this header, so that changing it rebuilds only what uses it).
+    int childCount() const;
+    GameObject& child(int index) const;
     /// Applies a change of activeInHierarchy to this object and its subtree.
     void propagateActive(bool active);
     template <class Fn>
@@ -94,7 +97,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
-    Transform transform_;
+    std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/System.h"
 #include "engine/core/ComponentClasses.h"
 #include "engine/core/RefContext.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -254,7 +255,7 @@ void World::switchToScene(Scene& scene) {
     const std::vector<Ref<GameObject>> roots(scene.roots.begin(), scene.roots.end());
     for (const Ref<GameObject>& ref : roots) {
         GameObject* root = ref.get();
-        if (root && root->activeSelf_ && !root->activeInHierarchy_ && !root->transform_.parent_) root->propagateActive(true);
+        if (root && root->activeSelf_ && !root->activeInHierarchy_ && !root->transform_->parent_) root->propagateActive(true);
     }
 }
 
@@ -283,8 +284,8 @@ GameObject& World::createObject(std::string name, GameObject* parent, Scene* sce
     ++objectsCreated_;
     GameObject& o = *objects_.back();
     if (parent) {
-        o.transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&o.transform_);
+        o.transform_->parent_ = parent->transform_.get();
+        parent->transform_->children_.push_back(o.transform_.get());
     } else {
         home.roots.push_back(&o);
     }
@@ -330,9 +331,9 @@ void World::detachForDestroy(GameObject& object, std::unordered_set<const GameOb
     const Ref<GameObject> self(object);
     if (!self || doomed.contains(&object)) return;
     // Take the subtree out of the hierarchy; the caller deletes it.
-    if (Transform* parent = object.transform_.parent_) std::erase(parent->children_, &object.transform_);
+    if (Transform* parent = object.transform_->parent_) std::erase(parent->children_, object.transform_.get());
     else removeRoot(object);
-    object.transform_.parent_ = nullptr;
+    object.transform_->parent_ = nullptr;
     std::vector<GameObject*> subtree;
     forEachInSubtree(object, subtree);
     doomed.insert(subtree.begin(), subtree.end());
@@ -340,7 +341,7 @@ void World::detachForDestroy(GameObject& object, std::unordered_set<const GameOb
 
 void World::forEachInSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.transform_.children_) forEachInSubtree(c->gameObject(), out);
+    for (Transform* c : root.transform_->children_) forEachInSubtree(c->gameObject(), out);
 }
 
 void World::deleteObjects(const std::function<bool(const GameObject&)>& doomed) {
@@ -356,7 +357,7 @@ void World::deleteObjects(const std::function<bool(const GameObject&)>& doomed) 
     std::unordered_set<const GameObject*> dyingRoots;
     for (auto& o : objects_)
         if (o && doomed(*o)) {
-            if (!o->transform_.parent_) dyingRoots.insert(o.get());
+            if (!o->transform_->parent_) dyingRoots.insert(o.get());
             dying.push_back(std::move(o));
         }
     auto isDying = [&dyingRoots](const GameObject* root) { return dyingRoots.contains(root); };
@@ -372,7 +373,7 @@ void World::removeRoot(GameObject& object) { std::erase(object.scene_->roots, &o
 
 void World::dontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
-    while (root->transform_.parent_) root = &root->transform_.parent_->gameObject();
+    while (root->transform_->parent_) root = &root->transform_->parent_->gameObject();
     if (root->scene_ == &persistent_) return;
     removeRoot(*root);
     persistent_.roots.push_back(root);
@@ -422,13 +423,13 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         GameObject& o = *objects_.back();
         o.tag_ = from.tag_;
         o.activeSelf_ = from.activeSelf_;
-        o.transform_.localPosition_ = from.transform_.localPosition_;
-        o.transform_.localRotation_ = from.transform_.localRotation_;
-        o.transform_.localScale_ = from.transform_.localScale_;
-        o.transform_.touch();
+        o.transform_->localPosition_ = from.transform_->localPosition_;
+        o.transform_->localRotation_ = from.transform_->localRotation_;
+        o.transform_->localScale_ = from.transform_->localScale_;
+        o.transform_->touch();
         if (to) {
-            o.transform_.parent_ = &to->transform_;
-            to->transform_.children_.push_back(&o.transform_);
+            o.transform_->parent_ = to->transform_.get();
+            to->transform_->children_.push_back(o.transform_.get());
         }
         originals.push_back(&from);
         copies.push_back(&o);
@@ -441,7 +442,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
             copy->enabled_ = c->enabled_;
             componentCopies.emplace_back(c.get(), copy);
         }
-        for (const Transform* child : from.transform_.children_) copyTree(child->gameObject(), &o);
+        for (const Transform* child : from.transform_->children_) copyTree(child->gameObject(), &o);
         return &o;
     };
     GameObject* root = copyTree(original, nullptr);
@@ -454,9 +455,9 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     }
 
     if (parent) {
-        root->transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&root->transform_);
-        root->transform_.touch();  // its world pose now comes through the parent
+        root->transform_->parent_ = parent->transform_.get();
+        parent->transform_->children_.push_back(root->transform_.get());
+        root->transform_->touch();  // its world pose now comes through the parent
     } else {
         home.roots.push_back(root);
     }

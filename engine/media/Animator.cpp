@@ -1,5 +1,7 @@
 #include "engine/media/Animator.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace engine {
 
 void Animator::describe(ClassInfo<Animator>&) {}

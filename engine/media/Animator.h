@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/media/AudioListener.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The ears of the scene and the global audio settings: the master volume every source is
 // scaled by, and the global pause that holds every source where it is.
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioListener.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

@@ -8,7 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/media/CarModel.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace engine {
 
 void CarModel::describe(ClassInfo<CarModel>& c) {

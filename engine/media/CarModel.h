@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/media/Material.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

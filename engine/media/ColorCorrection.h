@@ -2,7 +2,7 @@
 // An optional colour-correction image effect on a camera. Removing the component (destroying
 // it) switches the effect off; lower quality levels do so to save drawing time.
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/media/Light.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace engine {
 
 void Light::describe(ClassInfo<Light>& c) {

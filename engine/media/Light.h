@@ -2,7 +2,7 @@
 // The sun: a directional light shining along its object's forward axis (+Z), with shadows.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

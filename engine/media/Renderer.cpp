@@ -1,5 +1,7 @@
 #include "engine/media/Renderer.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace engine {
 
 void Renderer::describe(ClassInfo<Renderer>& c) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // whole view instead of as a widget: from the image's colour when the object turns active,
 // fading out over fadeSeconds of game time, gone when the object turns inactive.
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsEntries.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

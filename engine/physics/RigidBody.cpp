@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

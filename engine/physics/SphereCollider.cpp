@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsEntries.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

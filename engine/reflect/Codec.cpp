@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Transform.h"
+
 namespace engine {
 
 bool readInteger(const Json& j, std::int64_t min, std::int64_t max, std::int64_t& out, std::string& error) {
@@ -37,6 +39,17 @@ bool readFloats(const Json& j, float* out, int n, std::string& error) {
         out[i] = static_cast<float>(v);
     }
     return true;
+}
+
+bool Codec<glm::quat>::read(const Json& j, glm::quat& out, const RefContext&, std::string& error) {
+    glm::vec3 e;
+    if (!readFloats(j, &e[0], 3, error)) return false;
+    out = Transform::quatFromEuler(e);
+    return true;
+}
+
+Json Codec<glm::quat>::write(const glm::quat& q, const RefContext& ctx) {
+    return Codec<glm::vec3>::write(Transform::eulerFromQuat(q), ctx);
 }
 
 bool Codec<Color>::read(const Json& j, Color& out, const RefContext&, std::string& error) {

@@ -16,7 +16,6 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/core/RefContext.h"
 
 namespace engine {
@@ -103,15 +102,8 @@ template <> struct Codec<glm::vec4> : VecCodec<4> {};
 template <>
 struct Codec<glm::quat> {
     static const char* typeName() { return "rotation"; }
-    static bool read(const Json& j, glm::quat& out, const RefContext&, std::string& error) {
-        glm::vec3 e;
-        if (!readFloats(j, &e[0], 3, error)) return false;
-        out = Transform::quatFromEuler(e);
-        return true;
-    }
-    static Json write(const glm::quat& q, const RefContext& ctx) {
-        return Codec<glm::vec3>::write(Transform::eulerFromQuat(q), ctx);
-    }
+    static bool read(const Json& j, glm::quat& out, const RefContext&, std::string& error);
+    static Json write(const glm::quat& q, const RefContext& ctx);
 };
 
 /// Colours are [r, g, b, a] with channels in 0..1 (a may be left out: 1).

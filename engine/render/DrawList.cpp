@@ -11,6 +11,7 @@
 #include "engine/carphysics/CarWheel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/CarModel.h"
 #include "engine/media/Renderer.h"

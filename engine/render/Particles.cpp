@@ -7,6 +7,7 @@
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/CarModel.h"
 #include "engine/media/ParticleSystem.h"

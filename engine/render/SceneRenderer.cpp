@@ -9,6 +9,7 @@
 #include "engine/application/Application.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
 #include "engine/media/ColorCorrection.h"

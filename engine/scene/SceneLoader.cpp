@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassRegistry.h"
 

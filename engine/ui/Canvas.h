@@ -12,7 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/ControlMap.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

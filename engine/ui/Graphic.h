@@ -3,7 +3,7 @@
 // (taps, the pointer-over test) over its rectangle, whatever its colour or alpha.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 

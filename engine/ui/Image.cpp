@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace engine {
 
 bool Codec<TextAlignment>::read(const Json& j, TextAlignment& out, const RefContext&, std::string& error) {

@@ -2,6 +2,7 @@
 // A line or block of text drawn in its rectangle.
 #include <string>
 
+#include "engine/reflect/Codec.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/ui/ToggleGroup.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 #include "game/level/GameOverScreen.h"
 #include "game/menus/TimedLoader.h"
 

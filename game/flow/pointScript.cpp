@@ -3,6 +3,7 @@
 #include "engine/carphysics/CarController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/contacts/ContactSteps.h"
 #include "game/flow/GamePlayScript.h"
 

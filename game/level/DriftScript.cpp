@@ -10,6 +10,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/contacts/ContactSteps.h"
 #include "game/level/GameController.h"

@@ -13,6 +13,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

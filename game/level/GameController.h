@@ -19,7 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 class AudioSource;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/menus/MainMenu.h"
 #include "game/state/Keys.h"
 #include "game/vehicle/CustomWheels.h"

@@ -4,7 +4,7 @@
 // level's wheels pick it up when they start.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 #include "engine/ui/Slider.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/state/Keys.h"
 

@@ -2,7 +2,7 @@
 // The three buttons of the level-complete panel: the next level (the same scene again with
 // "C_Level" one higher, or the main menu past level 10), the same level again, and home.
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

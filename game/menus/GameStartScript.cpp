@@ -1,5 +1,7 @@
 #include "game/menus/GameStartScript.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace game {
 
 void GameStartScript::describe(engine::ClassInfo<GameStartScript>& c) {

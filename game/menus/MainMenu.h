@@ -14,7 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Material.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 #include "game/menus/GarageRecords.h"
 #include "game/menus/MenuBalances.h"
 #include "game/menus/TimedLoader.h"

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/media/MaterialLibrary.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MediationAdsManager.h"
 #include "game/state/Keys.h"

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ads/BuildSettings.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/menus/RewardRouting.h"
 
 namespace game {

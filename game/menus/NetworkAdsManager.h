@@ -8,7 +8,7 @@
 #include "engine/ads/AdRequest.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace engine {
 class AdNetworkService;

@@ -1,6 +1,7 @@
 #include "game/menus/OpenURL.h"
 
 #include "engine/application/Application.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace game {
 

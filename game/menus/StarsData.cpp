@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/state/Keys.h"
 

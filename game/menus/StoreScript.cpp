@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/menus/MenuBalances.h"
 #include "game/menus/RewardedVideo.h"
 #include "game/state/Balances.h"

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/gameservices/GameServicesClient.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/state/Balances.h"
 #include "game/state/Keys.h"
 

@@ -1,6 +1,7 @@
 #include "game/vehicle/CustomWheels.h"
 
 #include "engine/carphysics/CarWheel.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace game {
 

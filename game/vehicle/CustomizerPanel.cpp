@@ -9,6 +9,7 @@
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarWheel.h"
 #include "engine/carphysics/ColorPicker.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "engine/carphysics/CarWheel.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/state/Keys.h"
 
 namespace game {

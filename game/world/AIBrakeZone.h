@@ -1,7 +1,7 @@
 #pragma once
 // Marks a stretch where computer-driven cars slow down to targetSpeed.
 #include "engine/core/Component.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

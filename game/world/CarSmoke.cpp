@@ -1,5 +1,7 @@
 #include "game/world/CarSmoke.h"
 
+#include "engine/reflect/ClassRegistry.h"
+
 namespace game {
 
 void CarSmoke::describe(engine::ClassInfo<CarSmoke>& c) {

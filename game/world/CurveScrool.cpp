@@ -1,6 +1,7 @@
 #include "game/world/CurveScrool.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/world/ScrollOffset.h"
 
 namespace game {

@@ -4,7 +4,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/media/Camera.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,6 +1,8 @@
 #include "game/world/MiniMap.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/vehicle/VehicleManagerScript.h"
 
 namespace game {

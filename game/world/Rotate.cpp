@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/world/Rotate1.h"
 
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/tween/Tween.h"
 
 namespace game {

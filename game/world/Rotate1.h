@@ -1,7 +1,7 @@
 #pragma once
 // Swings a prop a whole turn about its z axis and back, 6 s each way, after 0.4 s.
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/world/Rotate2.h"
 
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a prop a whole turn about its z axis every 6 s, over and over.
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/world/RotateSample1.h"
 
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/tween/Tween.h"
 
 namespace game {

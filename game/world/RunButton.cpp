@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Button.h"
 
 namespace game {

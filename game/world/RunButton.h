@@ -3,7 +3,7 @@
 // press, exactly as a tap would.
 #include "engine/core/Behaviour.h"
 #include "engine/input/KeyCode.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

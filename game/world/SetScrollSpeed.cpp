@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Renderer.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Runs a shader's animation clock: "_EnvTimer" of its own renderer's material copy advances by
 // speed per second of game time, backwards with flipDirection.
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/world/WaterMove.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "game/world/ScrollOffset.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/world/boosScroolUv.h"
 
+#include "engine/reflect/ClassRegistry.h"
 #include "game/world/ScrollOffset.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/media/Material.h"
-#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/ClassInfoFwd.h"
 
 namespace game {
 

@@ -1,7 +1,9 @@
 #include "game/world/environmentScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace game {
 

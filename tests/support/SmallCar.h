@@ -8,6 +8,7 @@
 
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarWheel.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"

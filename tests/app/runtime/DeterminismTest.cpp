@@ -5,6 +5,7 @@
 #include "app/GameRuntime.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/ClassRegistry.h"
 

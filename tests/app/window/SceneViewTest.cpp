@@ -12,6 +12,7 @@
 #include "app/window/WindowMode.h"
 #include "engine/application/Application.h"
 #include "engine/carphysics/CarController.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
 #include "engine/media/CarModel.h"

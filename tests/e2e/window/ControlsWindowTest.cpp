@@ -8,6 +8,7 @@
 #include "WindowFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 

@@ -9,6 +9,7 @@
 #include "engine/carphysics/CarCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace carphysics_test {
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/application/Haptics.h"
 #include "engine/carphysics/CarFeedback.h"
 #include "engine/carphysics/CarMobileControls.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -8,6 +8,7 @@
 #include "engine/carphysics/WheelCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace carphysics_test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 using namespace engine;

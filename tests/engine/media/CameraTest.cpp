@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
 

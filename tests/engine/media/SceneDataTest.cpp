@@ -11,6 +11,7 @@
 #include "engine/media/MediaClasses.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/scene/SceneLoader.h"
 
 using namespace engine;

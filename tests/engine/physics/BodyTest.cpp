@@ -6,6 +6,7 @@
 
 #include "PhysicsScene.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace engine;

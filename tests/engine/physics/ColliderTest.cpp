@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/ClassRegistry.h"
 
 using namespace engine;
 using physics_test::PhysicsScene;

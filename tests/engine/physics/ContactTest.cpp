@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace engine;

@@ -1,4 +1,5 @@
 #include "PhysicsScene.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 using physics_test::Layout;

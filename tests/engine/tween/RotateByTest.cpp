@@ -4,6 +4,7 @@
 #include "TweenFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace tweentest {
 namespace {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "UiFixture.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/ToggleGroup.h"
 

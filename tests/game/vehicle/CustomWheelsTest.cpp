@@ -3,6 +3,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/vehicle/CustomWheels.h"
 

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/EventSystem.h"

@@ -6,6 +6,7 @@
 
 #include "engine/carphysics/CarController.h"
 #include "engine/carphysics/CarWheel.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Slider.h"
 #include "game/services/GameServicesCenter.h"
 #include "game/state/Keys.h"
