@@ -10,6 +10,7 @@
 
 #include "engine/carphysics/CarSteeringWheel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/media/ScreenFade.h"
 #include "engine/ui/Canvas.h"

@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 #include "engine/carphysics/CarController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
