@@ -264,7 +264,7 @@ void AutomationDriver::addCoreMethods() {
         return Json{{"time", world.time()}, {"frames", frames}};
     });
 
-    add("object.find", [this, &world](const Json& p) {
+    add("object.find", [&world](const Json& p) {
         const std::string path = stringParam(p, "path");
         if (path.empty()) {
             Json children = Json::array();

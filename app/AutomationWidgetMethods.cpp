@@ -252,7 +252,7 @@ void AutomationDriver::addWidgetAndInputMethods() {
         return held;
     });
 
-    add("input.key", [this](const Json& p) {
+    add("input.key", [](const Json& p) {
         const std::string key = stringParam(p, "key");
         if (!Input::pressKey(key)) throw RpcError{invalidParams, "no key named '" + key + "'"};
         Input::releaseKey(key);

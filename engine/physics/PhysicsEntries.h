@@ -67,7 +67,7 @@ enum class Role {
 /// A collider. Placed as its own collision object (Own), it watches its transform: when that
 /// moves, the entry queues itself on the physics world's list of moved colliders, which the
 /// next step brings up to date; colliders that do not move cost nothing per step.
-struct ColliderEntry : Entry, TransformWatch {
+struct ColliderEntry final : Entry, TransformWatch {
     void worldPoseChanged() override {
         if (queued) return;
         queued = true;
