@@ -34,12 +34,14 @@ struct Drive {
     engine::CarController* controller = nullptr;
     std::vector<LinePoint> loop;  // empty: the circle
     std::optional<RouteDriver> driver;
+    int laps = 0;  // of the loop, completed
 
     explicit Drive(engine::CarController& car) : controller(&car), driver(std::in_place, car) {}
 
     void frame() {
         if (loop.empty() || driver->follow(loop)) return;
         driver.emplace(*controller);  // round again
+        ++laps;
         driver->follow(loop);
     }
 };
@@ -80,7 +82,10 @@ void cityDrive(benchmark::State& state, bool throughPickups) {
     }
     Drive drive(*controller);
     if (throughPickups) drive.loop = pickupLoop();
-    for (int i = 0; i < 600; ++i) {  // up to speed on its way: the steady state
+    // Up to speed on its way: the steady state. The loop is driven round once first: a game's
+    // first pickups write their key into the store and fill the pools that later ones reuse.
+    const int warmUpLaps = throughPickups ? 1 : 0;
+    for (int i = 0; i < 600 || drive.laps < warmUpLaps; ++i) {
         drive.frame();
         game->step();
     }

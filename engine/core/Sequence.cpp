@@ -1,9 +1,47 @@
 #include "engine/core/Sequence.h"
 
+#include <memory_resource>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+
+// The sanitizer builds take frames from the heap, so that a sequence resumed after its end is
+// caught there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERBSIDE_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KERBSIDE_ADDRESS_SANITIZER)
+constexpr bool pooledFrames = false;
+#else
+constexpr bool pooledFrames = true;
+#endif
+
+/// A game starts the same few sequences again and again (a pickup's return, a flash): their
+/// frames are kept for the next one of the same size instead of going back to the heap. The
+/// game runs on one thread; the pool lives as long as the program, so that a world destroyed
+/// at exit may still end its sequences.
+std::pmr::memory_resource& framePool() {
+    static auto* pool = new std::pmr::unsynchronized_pool_resource();
+    return *pool;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    if (!pooledFrames) return ::operator new(size);
+    return framePool().allocate(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!pooledFrames) return ::operator delete(frame, size);
+    framePool().deallocate(frame, size);
+}
 
 void Sequence::promise_type::unhandled_exception() {
     // A throwing step ends its sequence; the game goes on.

@@ -17,7 +17,9 @@ void Collider::onEnable() {
     if (PhysicsWorld* physics = PhysicsWorld::of(world())) physics->enter(*this);
 }
 
-void Collider::onDisable() { leavePhysics(); }
+void Collider::onDisable() {
+    if (physics_) physics_->disable(*this);
+}
 void Collider::onDestroy() { leavePhysics(); }
 
 void Collider::leavePhysics() {
@@ -41,7 +43,7 @@ void Collider::shapeChanged() {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-    if (!physics_) return nullptr;
+    if (!physics_ || entry_->role == physics_detail::Role::Off) return nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& component : t->gameObject().components())
             if (auto* rb = dynamic_cast<RigidBody*>(component.get()); rb && rb->isActiveAndEnabled()) return rb;

@@ -55,7 +55,7 @@ private:
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
 
-    PhysicsWorld* physics_ = nullptr;  // set while registered with a physics world
+    PhysicsWorld* physics_ = nullptr;  // set while registered with a physics world, disabled too
     physics_detail::ColliderEntry* entry_ = nullptr;
 };
 

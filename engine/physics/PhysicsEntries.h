@@ -61,12 +61,15 @@ enum class Role {
     Pending,  // waiting to be placed before the next step or query
     Unusable, // its data forms no shape; placed again when it changes
     Part,     // a child of its body's compound
-    Own       // its own collision object: static, or a trigger (static or following a body)
+    Own,      // its own collision object: static, or a trigger (static or following a body)
+    Off       // its component is disabled; a static one keeps its collision object for its return
 };
 
 /// A collider. Placed as its own collision object (Own), it watches its transform: when that
 /// moves, the entry queues itself on the physics world's list of moved colliders, which the
 /// next step brings up to date; colliders that do not move cost nothing per step.
+/// A static one that is disabled keeps its shape and collision object, still in the broadphase
+/// but meeting nothing there, so that coming back where it was (a pickup) makes nothing anew.
 struct ColliderEntry final : Entry, TransformWatch {
     void worldPoseChanged() override {
         if (queued) return;
@@ -78,8 +81,9 @@ struct ColliderEntry final : Entry, TransformWatch {
     Role role = Role::Pending;
     BodyEntry* owner = nullptr;  // the body it belongs to (a part or a trigger following it)
     std::unique_ptr<ColliderShape> shape;
-    std::unique_ptr<btRigidBody> object;  // Own only
-    bool inWorld = false;
+    std::unique_ptr<btRigidBody> object;  // Own, or kept while off until placed again
+    glm::vec3 shapeScale{1.0f};           // Own: the world scale its shape was made for
+    bool inWorld = false;                 // object is in Bullet's world (a kept one: meeting nothing)
     glm::mat4 partChain{1.0f};  // Part: object-to-body transform the compound child was built from
     glm::vec3 syncedPosition{0.0f};  // Own: the world pose it was placed at
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};

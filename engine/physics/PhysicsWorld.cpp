@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CompoundContacts.h"
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/RigidBody.h"
 
@@ -362,6 +364,7 @@ struct PhysicsWorld::Impl {
     bool registered = false;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    CompoundContacts compoundContacts{dispatcher};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SweepingDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
@@ -369,8 +372,11 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::vector<std::unique_ptr<BodyEntry>> bodies;        // in the order they entered
     std::vector<std::unique_ptr<ColliderEntry>> colliders; // in the order they entered
-    std::unordered_map<std::uint64_t, Entry*> bySerial;   // placed entries only
+    // Placed entries only. A collider coming back takes a new serial: its old node is reused.
+    std::pmr::unsynchronized_pool_resource serialNodes;
+    std::pmr::unordered_map<std::uint64_t, Entry*> bySerial{&serialNodes};
     std::vector<ColliderEntry*> pending;
+    std::vector<ColliderEntry*> placing;  // the pending list being placed, kept for its memory
     std::vector<ColliderEntry*> moved;  // Own colliders whose transforms moved since the last step
     std::vector<Pair> touching;  // the pairs touching after the last step, sorted
     // Reused every step, so lasting contacts allocate nothing.
@@ -381,6 +387,7 @@ struct PhysicsWorld::Impl {
     void addBody(RigidBody& rb);
     void removeBody(RigidBody& rb);
     void addCollider(Collider& c);
+    void disableCollider(Collider& c);
     void removeCollider(Collider& c);
     void colliderShapeChanged(Collider& c);
     void colliderRoleChanged(Collider& c);
@@ -391,6 +398,9 @@ struct PhysicsWorld::Impl {
     void placeCollider(ColliderEntry& ce);
     void unplaceCollider(ColliderEntry& ce, bool requeue = true);
     void placeOwn(ColliderEntry& ce);
+    void keepAside(ColliderEntry& ce);
+    bool bringBack(ColliderEntry& ce);
+    void dropKept(ColliderEntry& ce);
     void removeOwnObject(ColliderEntry& ce);
     void syncOwn(ColliderEntry& ce);
     BodyEntry* findOwner(const Collider& c) const;
@@ -547,12 +557,33 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
 // Colliders -------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::addCollider(Collider& c) {
+    if (ColliderEntry* ce = c.entry_) {  // enabled again
+        ce->role = Role::Pending;
+        pending.push_back(ce);
+        // Entries stay in the order they entered.
+        const auto at = std::find_if(colliders.begin(), colliders.end(),
+                                     [ce](const std::unique_ptr<ColliderEntry>& e) { return e.get() == ce; });
+        std::rotate(at, at + 1, colliders.end());
+        return;
+    }
     auto entry = std::make_unique<ColliderEntry>();
     entry->component = &c;
     c.entry_ = entry.get();
     c.physics_ = &self;
     pending.push_back(entry.get());
     colliders.push_back(std::move(entry));
+}
+
+void PhysicsWorld::Impl::disableCollider(Collider& c) {
+    ColliderEntry& ce = *c.entry_;
+    if (ce.role == Role::Own && !ce.owner) {
+        keepAside(ce);
+    } else {
+        BodyEntry* owner = ce.role == Role::Part ? ce.owner : nullptr;
+        unplaceCollider(ce, false);
+        if (owner) rebuildBody(*owner);  // a disabled part stops colliding at once
+    }
+    ce.role = Role::Off;
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -568,8 +599,13 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
 void PhysicsWorld::Impl::placeCollider(ColliderEntry& ce) {
     Collider& c = *ce.component;
     BodyEntry* owner = findOwner(c);
+    if (ce.object) {  // kept while it was off
+        if (!owner && bringBack(ce)) return;
+        dropKept(ce);
+    }
     const bool part = owner && !c.isTrigger();
-    ce.shape = c.createShape(c.transform().lossyScale(), part);
+    ce.shapeScale = c.transform().lossyScale();
+    ce.shape = c.createShape(ce.shapeScale, part);
     if (!ce.shape) {
         ce.role = Role::Unusable;
         return;
@@ -625,6 +661,70 @@ void PhysicsWorld::Impl::placeOwn(ColliderEntry& ce) {
     ce.inWorld = true;
 }
 
+/// Takes a static collider out of every contact and query, keeping its collision object in the
+/// broadphase (which allocates for every object that enters it) where it meets nothing. As when
+/// an object leaves the broadphase, its pairs end and Bullet's pass over stale pairs is due.
+void PhysicsWorld::Impl::keepAside(ColliderEntry& ce) {
+    ce.component->transform().removeWatch(ce);
+    if (ce.queued) std::erase(moved, &ce);
+    ce.queued = false;
+    btBroadphaseProxy* proxy = ce.object->getBroadphaseHandle();
+    btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+    pairs.cleanProxyFromPairs(proxy, &dispatcher);
+    pairs.removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    broadphase.m_needcleanup = true;
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    ce.object->setUserPointer(nullptr);  // queries skip it
+    dropPairs(ce.serial);
+    bySerial.erase(ce.serial);
+    ce.serial = 0;
+}
+
+/// Places a kept collider again, as entering the broadphase anew would: a new identity there,
+/// and the pairs it overlaps now. A change of its shape or trigger switch while it was off
+/// dropped what it kept; false when it moved or was scaled meanwhile.
+bool PhysicsWorld::Impl::bringBack(ColliderEntry& ce) {
+    const Collider& c = *ce.component;
+    Transform& t = c.transform();
+    if (t.lossyScale() != ce.shapeScale || t.transformPoint(c.center()) != ce.syncedPosition ||
+        t.rotation() != ce.syncedRotation)
+        return false;
+    auto* proxy = static_cast<btDbvtProxy*>(ce.object->getBroadphaseHandle());
+    btVector3 lo, hi;
+    ce.shape->shape->getAabb(ce.object->getWorldTransform(), lo, hi);
+    if (lo != proxy->m_aabbMin || hi != proxy->m_aabbMax) return false;  // bounds grown by a move
+    ce.role = Role::Own;
+    assignSerial(ce);
+    ce.object->setUserPointer(static_cast<Entry*>(&ce));
+    t.addWatch(ce);
+    proxy->m_collisionFilterGroup = c.isTrigger() ? groupTrigger : groupStatic;
+    proxy->m_collisionFilterMask = c.isTrigger() ? maskTrigger : maskStatic;
+    proxy->m_uniqueId = ++broadphase.m_gid;
+    struct PairUp final : btDbvt::ICollide {
+        btDbvtBroadphase* broadphase;
+        btDbvtProxy* proxy;
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other == proxy) return;
+            broadphase->getOverlappingPairCache()->addOverlappingPair(proxy, other);
+            ++broadphase->m_newpairs;
+        }
+    } pairUp;
+    pairUp.broadphase = &broadphase;
+    pairUp.proxy = proxy;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    for (btDbvt& tree : broadphase.m_sets) tree.collideTV(tree.m_root, bounds, pairUp);
+    return true;
+}
+
+/// Destroys what an entry kept (or holds) of its own collision object and shape.
+void PhysicsWorld::Impl::dropKept(ColliderEntry& ce) {
+    removeOwnObject(ce);
+    ce.object.reset();
+    ce.shape.reset();
+}
+
 void PhysicsWorld::Impl::removeOwnObject(ColliderEntry& ce) {
     if (!ce.inWorld) return;
     ce.inWorld = false;
@@ -665,23 +765,24 @@ void PhysicsWorld::Impl::unplaceCollider(ColliderEntry& ce, bool requeue) {
         // A body left with no solid shape has left the world as far as contacts go.
         if (ce.owner->parts.empty()) dropPairs(ce.owner->serial);
     } else if (ce.role == Role::Own) {
-        removeOwnObject(ce);
         dropPairs(ce.serial);
         bySerial.erase(ce.serial);
         ce.serial = 0;
-        ce.object.reset();
     }
+    dropKept(ce);
+    ce.owner = nullptr;
+    if (ce.role == Role::Off) return;  // stays off
     if (ce.role == Role::Pending) std::erase(pending, &ce);
     if (requeue) pending.push_back(&ce);
     ce.role = Role::Pending;
-    ce.owner = nullptr;
-    ce.shape.reset();
 }
 
 void PhysicsWorld::Impl::colliderShapeChanged(Collider& c) {
     ColliderEntry& ce = *c.entry_;
     switch (ce.role) {
         case Role::Pending:
+        case Role::Off:
+            dropKept(ce);  // made anew when placed
             return;
         case Role::Unusable:
             unplaceCollider(ce);
@@ -731,9 +832,9 @@ void PhysicsWorld::Impl::colliderRoleChanged(Collider& c) {
 
 void PhysicsWorld::Impl::flush() {
     if (!pending.empty()) {
-        std::vector<ColliderEntry*> toPlace;
-        toPlace.swap(pending);
-        for (ColliderEntry* ce : toPlace) placeCollider(*ce);
+        placing.swap(pending);
+        for (ColliderEntry* ce : placing) placeCollider(*ce);
+        placing.clear();
     }
     for (auto& b : bodies)
         if (b->dirty) rebuildBody(*b);
@@ -938,6 +1039,7 @@ void PhysicsWorld::moved(RigidBody& rb) {
 }
 
 void PhysicsWorld::enter(Collider& c) { impl_->addCollider(c); }
+void PhysicsWorld::disable(Collider& c) { impl_->disableCollider(c); }
 void PhysicsWorld::leave(Collider& c) { impl_->removeCollider(c); }
 void PhysicsWorld::shapeChanged(Collider& c) { impl_->colliderShapeChanged(c); }
 void PhysicsWorld::roleChanged(Collider& c) { impl_->colliderRoleChanged(c); }

@@ -71,6 +71,7 @@ private:
     void settingsChanged(RigidBody& body);  // mass, kinematic, gravity or centre of mass
     void moved(RigidBody& body);            // teleported: the body takes its object's pose
     void enter(Collider& collider);
+    void disable(Collider& collider);  // out until enabled again; a static one keeps its Bullet objects
     void leave(Collider& collider);
     void shapeChanged(Collider& collider);
     void roleChanged(Collider& collider);  // trigger switch

@@ -64,8 +64,12 @@ void TweenSystem::reportOnce(const std::string& key, const std::string& line) {
 
 std::vector<TweenSystem::Receiver> TweenSystem::findReceivers(GameObject& target, const std::string& method,
                                                               bool takesFloat) {
+    if (method.empty()) return {};
     std::vector<Receiver> found;
-    if (method.empty()) return found;
+    if (!spareLists_.empty()) {
+        found = std::move(spareLists_.back());
+        spareLists_.pop_back();
+    }
     bool wrongKind = false;
     for (const auto& c : target.components()) {
         const ClassDesc* desc = ClassRegistry::instance().of(*c);
@@ -149,7 +153,18 @@ void TweenSystem::frameEnd(float dt) {
         if (!running) animations_[i].finished = true;
     }
     stepping_ = false;
+    for (Animation& a : animations_) {
+        if (!a.finished) continue;
+        recycle(a.onUpdate);
+        recycle(a.onComplete);
+    }
     std::erase_if(animations_, [](const Animation& a) { return a.finished; });
+}
+
+void TweenSystem::recycle(std::vector<Receiver>& list) {
+    if (list.capacity() == 0) return;
+    list.clear();
+    spareLists_.push_back(std::move(list));
 }
 
 bool TweenSystem::stepCountUp(std::size_t index) {

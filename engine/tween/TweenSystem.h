@@ -80,6 +80,8 @@ private:
     };
 
     std::vector<Receiver> findReceivers(GameObject& target, const std::string& method, bool takesFloat);
+    /// Keeps an ended animation's receiver list for a later one.
+    void recycle(std::vector<Receiver>& list);
     /// Advances one animation; returns false once it has ended.
     bool stepCountUp(std::size_t index);
     bool stepRotateBy(std::size_t index);
@@ -92,6 +94,9 @@ private:
 
     World& world_;
     std::vector<Animation> animations_;
+    // Emptied receiver lists of ended animations: a game starts the same count-ups again and
+    // again (a pickup's), and these spare it the heap.
+    std::vector<std::vector<Receiver>> spareLists_;
     std::set<std::string> reported_;
     bool stepping_ = false;  // inside frameEnd
 };

@@ -1,5 +1,9 @@
 // Trigger enter / exit and collision enter: both objects hear of each contact, once, with the
 // other object (the body's object for a compound), and activation changes follow the rules.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,6 +65,89 @@ TEST_F(ContactTest, DisablingTheColliderOrTheTriggerBehavesLikeDeactivation) {
     trigger.getComponent<BoxCollider>()->setEnabled(true);
     step();
     EXPECT_THAT(log(car), ElementsAre("enter Gate/Checkpoint", "enter Gate/Checkpoint", "enter Gate/Checkpoint"));
+}
+
+/// What happens to a static trigger while its object is inactive, and what the car it comes
+/// back around hears in the step after.
+struct WhileOff {
+    const char* name;
+    std::function<void(GameObject& trigger)> change;
+    std::vector<std::string> carHears;
+};
+
+class StaticComingBackTest : public ContactTest, public ::testing::WithParamInterface<WhileOff> {};
+
+TEST_P(StaticComingBackTest, MeetsWhatItOverlapsAsItIsNow) {
+    GameObject& car = floatingCar("Car", {20, 2, 2.5f});  // its back half in the 4 m trigger
+    step();
+    trigger.setActive(false);
+    GetParam().change(trigger);
+    step(2);
+    EXPECT_THAT(log(car), ElementsAre("enter Gate/Checkpoint")) << "an inactive trigger meets nothing";
+    trigger.setActive(true);
+    step();
+    EXPECT_EQ(log(car), GetParam().carHears);
+}
+
+const std::string enter = "enter Gate/Checkpoint";
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticComingBackTest,
+    ::testing::Values(WhileOff{"Unchanged", [](GameObject&) {}, {enter, enter}},
+                      WhileOff{"MovedAway", [](GameObject& t) { t.transform().setPosition({100, 2, 0}); }, {enter}},
+                      WhileOff{"MovedAwayAndBack",
+                               [](GameObject& t) {
+                                   t.transform().setPosition({100, 2, 0});
+                                   t.transform().setPosition({20, 2, 0});
+                               },
+                               {enter, enter}},
+                      WhileOff{"Shrunk", [](GameObject& t) { t.transform().setLocalScale(glm::vec3(0.1f)); }, {enter}},
+                      WhileOff{"Resized", [](GameObject& t) { t.getComponent<BoxCollider>()->setSize(glm::vec3(0.4f)); },
+                               {enter}},
+                      WhileOff{"CentreMoved",
+                               [](GameObject& t) { t.getComponent<BoxCollider>()->setCenter({0, 0, -6}); }, {enter}},
+                      WhileOff{"MadeSolid", [](GameObject& t) { t.getComponent<BoxCollider>()->setIsTrigger(false); },
+                               {enter, "hit Gate/Checkpoint"}}),
+    [](const ::testing::TestParamInfo<WhileOff>& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, BodiesMeetStaticsOneAfterAnotherWhicheverCameFirst) {
+    // Each meeting of a body and a static starts afresh once the last one has ended: for a body
+    // of one part or of three, and a static made before or after the body.
+    auto post = [this](const std::string& name, float x) -> GameObject& {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition({x, 2, 0});
+        o.addComponent<BoxCollider>();
+        o.addComponent<ContactLog>();
+        return o;
+    };
+    const glm::quat alongX = Transform::quatFromEuler({0, 90, 0});
+    GameObject& before = post("Before", -20);
+    GameObject& car = floatingCar("Car", {-12, 2, 0});
+    car.transform().setRotation(alongX);
+    bodyOf(car).setVelocity({-6, 0, 0});
+    step(100);
+    EXPECT_GT(car.transform().position().x, -20.0f) << "the post stops the car";
+
+    GameObject& after = post("After", 40);
+    bodyOf(car).teleport({32, 2, 0}, alongX);
+    bodyOf(car).setVelocity({6, 0, 0});
+    step(100);
+    EXPECT_LT(car.transform().position().x, 40.0f) << "the post made after the car stops it";
+    EXPECT_THAT(log(car), ElementsAre("hit Before/Untagged", "hit After/Untagged"));
+    EXPECT_THAT(log(after), ElementsAre("hit Car/Player"));
+
+    GameObject& cart = world.createObject("Cart");
+    cart.transform().setPosition({-12, 2, 0});
+    cart.addComponent<ContactLog>();
+    for (const float x : {-1.2f, 0.0f, 1.2f})
+        world.createObject("Part", &cart).addComponent<BoxCollider>().transform().setLocalPosition({x, 0, 0});
+    RigidBody& cartBody = cart.addComponent<RigidBody>();
+    cartBody.setUseGravity(false);
+    cartBody.setVelocity({-6, 0, 0});
+    step(100);
+    EXPECT_GT(cart.transform().position().x, -20.0f) << "the post stops the cart";
+    EXPECT_THAT(log(cart), ElementsAre("hit Before/Untagged"));
+    EXPECT_THAT(log(before), ElementsAre("hit Car/Player", "hit Cart/Untagged"));
 }
 
 TEST_F(ContactTest, BodyAsleepInsideATriggerStaysInside) {

@@ -53,6 +53,21 @@ TEST_F(QueryTest, RaySkipsTriggersAndTheIgnoredBody) {
     EXPECT_EQ(hit.object, &ground) << "a deactivated body left the world";
 }
 
+TEST_F(QueryTest, RayPassesAnInactiveStaticUntilItIsBack) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({-20, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_EQ(hit.object, &crate);
+    crate.setActive(false);
+    ASSERT_TRUE(physics.raycast({-20, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_EQ(hit.object, &ground);
+    ASSERT_TRUE(physics.sphereCast({-20, 10, 0}, 0.2f, {0, -1, 0}, 100, hit));
+    EXPECT_EQ(hit.object, &ground);
+    crate.setActive(true);
+    ASSERT_TRUE(physics.raycast({-20, 10, 0}, {0, -1, 0}, 100, hit)) << "seen again before any step";
+    EXPECT_EQ(hit.object, &crate);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+}
+
 TEST_F(QueryTest, WheelRaysFromACarReachTheGround) {
     GameObject& car = addCar("Car", {-40, 1.0f, 10});
     RigidBody& body = bodyOf(car);

@@ -61,6 +61,21 @@ TEST_F(TweenTest, SeveralCountUpsRunOnOneObjectAndReachEveryComponentWithTheMeth
     EXPECT_EQ(meter.ends, 1) << "a count-up without an end method calls none";
 }
 
+TEST_F(TweenTest, ACountUpReachesOnlyItsOwnObjectAfterOthersEnded) {
+    GameObject& panel = world.createObject("Panel");
+    Meter& panelMeter = panel.addComponent<Meter>();
+    Tween::countUp(object, {0, 10, "Show", "Done", 0.1f});
+    frames(10);
+    ASSERT_EQ(meter.ends, 1);
+    const std::size_t shown = meter.shown.size();
+    Tween::countUp(panel, {0, 20, "Show", "Done", 0.1f});
+    frames(10);
+    EXPECT_EQ(panelMeter.shown.back(), 20.0f);
+    EXPECT_EQ(panelMeter.ends, 1);
+    EXPECT_EQ(meter.shown.size(), shown) << "the ended count-up's receivers are not called again";
+    EXPECT_EQ(meter.ends, 1);
+}
+
 /// An end method that starts the next count-up, as banking a reward does.
 struct Banker : Component {
     std::vector<float> values;
