@@ -33,14 +33,11 @@ std::pmr::memory_resource& framePool() {
 
 }  // namespace
 
-void* Sequence::promise_type::operator new(std::size_t size) {
-    if (!pooledFrames) return ::operator new(size);
-    return framePool().allocate(size);
-}
+void* Sequence::promise_type::operator new(std::size_t size) { return pooledFrames ? framePool().allocate(size) : ::operator new(size); }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    if (!pooledFrames) return ::operator delete(frame, size);
-    framePool().deallocate(frame, size);
+    if (pooledFrames) framePool().deallocate(frame, size);
+    else ::operator delete(frame);
 }
 
 void Sequence::promise_type::unhandled_exception() {

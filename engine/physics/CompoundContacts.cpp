@@ -11,12 +11,12 @@ namespace engine::physics_detail {
 /// what its constructor and destructor do, except that its arrays keep their memory.
 class CompoundContacts::Algorithm final : public btCompoundCollisionAlgorithm {
 public:
-    Algorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
-              const btCollisionObjectWrapper* b, bool swapped)
+    Algorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+              bool swapped)
         : btCompoundCollisionAlgorithm(info, a, b, swapped) {}
 
-    void begin(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
-               const btCollisionObjectWrapper* b, bool swapped) {
+    void begin(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+               bool swapped) {
         m_dispatcher = info.m_dispatcher1;
         m_isSwapped = swapped;
         m_sharedManifold = info.m_manifold;
@@ -42,8 +42,8 @@ public:
     PairAlgorithm(const PairAlgorithm&) = delete;
     PairAlgorithm& operator=(const PairAlgorithm&) = delete;
 
-    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                          const btDispatcherInfo& info, btManifoldResult* result) override {
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
+                          btManifoldResult* result) override {
         algorithm_.processCollision(a, b, info, result);
     }
     btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
@@ -73,14 +73,13 @@ CompoundContacts::CompoundContacts(btCollisionDispatcher& dispatcher) {
 CompoundContacts::~CompoundContacts() = default;
 
 btCollisionAlgorithm* CompoundContacts::Create::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                                        const btCollisionObjectWrapper* a,
-                                                                        const btCollisionObjectWrapper* b) {
+                                                                         const btCollisionObjectWrapper* a,
+                                                                         const btCollisionObjectWrapper* b) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PairAlgorithm));
     return new (memory) PairAlgorithm(info, owner->take(info, a, b, m_swapped), *owner);
 }
 
-CompoundContacts::Algorithm& CompoundContacts::take(const btCollisionAlgorithmConstructionInfo& info,
-                                                    const btCollisionObjectWrapper* a,
+CompoundContacts::Algorithm& CompoundContacts::take(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
                                                     const btCollisionObjectWrapper* b, bool swapped) {
     if (spare_.empty()) {
         all_.push_back(std::make_unique<Algorithm>(info, a, b, swapped));

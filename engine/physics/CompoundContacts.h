@@ -26,13 +26,12 @@ private:
     class PairAlgorithm;
     struct Create final : btCollisionAlgorithmCreateFunc {
         CompoundContacts* owner = nullptr;
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                       const btCollisionObjectWrapper* a,
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
                                                        const btCollisionObjectWrapper* b) override;
     };
 
-    Algorithm& take(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
-                    const btCollisionObjectWrapper* b, bool swapped);
+    Algorithm& take(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                    bool swapped);
     void giveBack(Algorithm& algorithm);
 
     Create compoundFirst_;

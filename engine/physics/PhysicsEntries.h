@@ -58,11 +58,11 @@ struct BodyEntry : Entry {
 };
 
 enum class Role {
-    Pending,  // waiting to be placed before the next step or query
-    Unusable, // its data forms no shape; placed again when it changes
-    Part,     // a child of its body's compound
-    Own,      // its own collision object: static, or a trigger (static or following a body)
-    Off       // its component is disabled; a static one keeps its collision object for its return
+    Pending,   // waiting to be placed before the next step or query
+    Unusable,  // its data forms no shape; placed again when it changes
+    Part,      // a child of its body's compound
+    Own,       // its own collision object: static, or a trigger (static or following a body)
+    Off        // its component is disabled; a static one keeps its collision object for its return
 };
 
 /// A collider. Placed as its own collision object (Own), it watches its transform: when that

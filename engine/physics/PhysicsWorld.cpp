@@ -561,8 +561,8 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
         ce->role = Role::Pending;
         pending.push_back(ce);
         // Entries stay in the order they entered.
-        const auto at = std::find_if(colliders.begin(), colliders.end(),
-                                     [ce](const std::unique_ptr<ColliderEntry>& e) { return e.get() == ce; });
+        const auto at =
+            std::find_if(colliders.begin(), colliders.end(), [ce](const std::unique_ptr<ColliderEntry>& e) { return e.get() == ce; });
         std::rotate(at, at + 1, colliders.end());
         return;
     }
@@ -687,8 +687,7 @@ void PhysicsWorld::Impl::keepAside(ColliderEntry& ce) {
 bool PhysicsWorld::Impl::bringBack(ColliderEntry& ce) {
     const Collider& c = *ce.component;
     Transform& t = c.transform();
-    if (t.lossyScale() != ce.shapeScale || t.transformPoint(c.center()) != ce.syncedPosition ||
-        t.rotation() != ce.syncedRotation)
+    if (t.lossyScale() != ce.shapeScale || t.transformPoint(c.center()) != ce.syncedPosition || t.rotation() != ce.syncedRotation)
         return false;
     auto* proxy = static_cast<btDbvtProxy*>(ce.object->getBroadphaseHandle());
     btVector3 lo, hi;

@@ -93,21 +93,27 @@ const std::string enter = "enter Gate/Checkpoint";
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, StaticComingBackTest,
-    ::testing::Values(WhileOff{"Unchanged", [](GameObject&) {}, {enter, enter}},
-                      WhileOff{"MovedAway", [](GameObject& t) { t.transform().setPosition({100, 2, 0}); }, {enter}},
-                      WhileOff{"MovedAwayAndBack",
-                               [](GameObject& t) {
-                                   t.transform().setPosition({100, 2, 0});
-                                   t.transform().setPosition({20, 2, 0});
-                               },
-                               {enter, enter}},
-                      WhileOff{"Shrunk", [](GameObject& t) { t.transform().setLocalScale(glm::vec3(0.1f)); }, {enter}},
-                      WhileOff{"Resized", [](GameObject& t) { t.getComponent<BoxCollider>()->setSize(glm::vec3(0.4f)); },
-                               {enter}},
-                      WhileOff{"CentreMoved",
-                               [](GameObject& t) { t.getComponent<BoxCollider>()->setCenter({0, 0, -6}); }, {enter}},
-                      WhileOff{"MadeSolid", [](GameObject& t) { t.getComponent<BoxCollider>()->setIsTrigger(false); },
-                               {enter, "hit Gate/Checkpoint"}}),
+    ::testing::Values(
+        WhileOff{"Unchanged", [](GameObject&) {}, {enter, enter}},
+        WhileOff{"MovedAway",
+                 [](GameObject& t) {
+                     t.transform().setPosition({100, 2, 0});
+                 },
+                 {enter}},
+        WhileOff{"MovedAwayAndBack",
+                 [](GameObject& t) {
+                     t.transform().setPosition({100, 2, 0});
+                     t.transform().setPosition({20, 2, 0});
+                 },
+                 {enter, enter}},
+        WhileOff{"Shrunk", [](GameObject& t) { t.transform().setLocalScale(glm::vec3(0.1f)); }, {enter}},
+        WhileOff{"Resized", [](GameObject& t) { t.getComponent<BoxCollider>()->setSize(glm::vec3(0.4f)); }, {enter}},
+        WhileOff{"CentreMoved",
+                 [](GameObject& t) {
+                     t.getComponent<BoxCollider>()->setCenter({0, 0, -6});
+                 },
+                 {enter}},
+        WhileOff{"MadeSolid", [](GameObject& t) { t.getComponent<BoxCollider>()->setIsTrigger(false); }, {enter, "hit Gate/Checkpoint"}}),
     [](const ::testing::TestParamInfo<WhileOff>& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, BodiesMeetStaticsOneAfterAnotherWhicheverCameFirst) {
