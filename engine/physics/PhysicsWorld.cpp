@@ -354,7 +354,8 @@ struct PhysicsWorld::Impl {
         // Only moving objects need their bounds refreshed each step; a static collider that
         // game code moves gets its bounds refreshed where the move is noticed (beforeStep).
         dynamics.setForceUpdateAllAabbs(false);
-        // The tree of static bounds is rebalanced by one pass a step, not by 1% of its leaves.
+        // The tree of static bounds is rebuilt when a scene's worth of colliders settles into it
+        // (settleStatics), not improved by passes every step.
         broadphase.m_fupdates = 0;
     }
     ~Impl();
@@ -378,6 +379,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderEntry*> pending;
     std::vector<ColliderEntry*> placing;  // the pending list being placed, kept for its memory
     std::vector<ColliderEntry*> moved;  // Own colliders whose transforms moved since the last step
+    bool rebuildStaticTree = false;     // a batch of colliders was placed: rebuild once they settle
     std::vector<Pair> touching;  // the pairs touching after the last step, sorted
     // Reused every step, so lasting contacts allocate nothing.
     std::vector<Pair> touchingNow;
@@ -415,6 +417,7 @@ struct PhysicsWorld::Impl {
     /// date for it; false for a ray that can find nothing.
     bool queryEnds(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
                    btVector3& to, float& distance);
+    void settleStatics();
     void afterStep();
     void dispatchContacts();
     Entry* find(std::uint64_t serial) const {
@@ -831,9 +834,13 @@ void PhysicsWorld::Impl::colliderRoleChanged(Collider& c) {
 
 void PhysicsWorld::Impl::flush() {
     if (!pending.empty()) {
+        const auto proxies = [this] { return broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves; };
+        const int before = proxies();
         placing.swap(pending);
         for (ColliderEntry* ce : placing) placeCollider(*ce);
         placing.clear();
+        // A scene loading, not a pickup coming back.
+        if (4 * (proxies() - before) >= proxies()) rebuildStaticTree = true;
     }
     for (auto& b : bodies)
         if (b->dirty) rebuildBody(*b);
@@ -883,6 +890,19 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
         syncOwn(*ce);
     }
     moved.clear();
+}
+
+/// Bullet moves a collider's bounds into its tree of static bounds a couple of steps after the
+/// collider is placed, inserting them one by one. Inserted that way, a scene's thousands of
+/// statics make a tree that every ray and contact query walks deep into, and Bullet's own
+/// remedy is a pass of improvement every step, forever. Here a batch is rebuilt top-down once
+/// it has settled, and a few statics (a pickup coming back) just stay where they went in.
+void PhysicsWorld::Impl::settleStatics() {
+    if (broadphase.m_fixedleft == 0) return;  // nothing settled this step
+    broadphase.m_fixedleft = 0;
+    if (!rebuildStaticTree) return;
+    broadphase.m_sets[1].optimizeTopDown();
+    rebuildStaticTree = false;
 }
 
 void PhysicsWorld::Impl::afterStep() {
@@ -1006,6 +1026,7 @@ void PhysicsWorld::fixedStep(float dt) {
     impl_->flush();
     impl_->beforeStep(dt);
     impl_->dynamics.stepSimulation(dt, 0, dt);
+    impl_->settleStatics();
     impl_->afterStep();
     impl_->dispatchContacts();
 }

@@ -82,6 +82,42 @@ TEST_F(QueryTest, WheelRaysFromACarReachTheGround) {
     }
 }
 
+// A scene's worth of statics arriving at once has its tree of bounds rebuilt after a few steps;
+// what the tree held, what comes back to it later and what leaves it must all stay exact.
+TEST_F(QueryTest, RaysFindEachOfAFieldOfStaticsAsItChanges) {
+    std::vector<GameObject*> posts;
+    std::vector<glm::vec3> tops;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) {
+            GameObject& post = world.createObject("Post");
+            post.transform().setPosition({-200.0f + 20.0f * static_cast<float>(i), 1, -300.0f + 10.0f * static_cast<float>(j)});
+            post.addComponent<BoxCollider>().setSize({2, 2, 2});
+            posts.push_back(&post);
+            tops.push_back(post.transform().position() + glm::vec3(0, 1, 0));
+        }
+    const auto hitFromAbove = [&](std::size_t k) {
+        RaycastHit hit;
+        if (!physics.raycast(tops[k] + glm::vec3(0, 5, 0), {0, -1, 0}, 10, hit)) return static_cast<GameObject*>(nullptr);
+        return std::abs(hit.point.y - tops[k].y) < 1e-3f ? hit.object : nullptr;
+    };
+    step(5);
+    for (std::size_t k = 0; k < posts.size(); ++k) ASSERT_EQ(hitFromAbove(k), posts[k]) << "once the field has settled";
+
+    posts[7]->setActive(false);
+    step(5);
+    EXPECT_EQ(hitFromAbove(7), nullptr) << "a post that left";
+    posts[7]->setActive(true);
+    step(5);
+    EXPECT_EQ(hitFromAbove(7), posts[7]) << "a post that came back";
+    for (std::size_t k = 0; k < posts.size(); k += 2) world.destroy(*posts[k]);
+    step(5);
+    for (std::size_t k = 0; k < posts.size(); ++k) EXPECT_EQ(hitFromAbove(k), k % 2 ? posts[k] : nullptr) << k;
+
+    GameObject& car = addCar("Car", tops[1] + glm::vec3(0, 1.0f, 0));
+    step(50);
+    EXPECT_NEAR(car.transform().position().y, tops[1].y + 0.75f, 0.05f) << "a body rests on a post of the rebuilt tree";
+}
+
 TEST_F(QueryTest, BadRaysFindNothing) {
     RaycastHit hit;
     EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, 0, 0}, 100, hit));
