@@ -3,7 +3,7 @@
 // makes (the goal is none):
 // - CityFrame: one car driving a wide circle on the open ground of the stunt park;
 // - CityLoopThroughPickups: the car driven round the block of streets that holds the cash
-//   pickups, collecting each (a trigger and a store write) as it comes back.
+//   pickups, collecting each (a trigger and a write to the store's file) as it comes back.
 // With --state-hash FRAMES it runs each drive for that many frames instead and prints the world's
 // state hash and the car's lowest and highest height, to compare builds and to see that the car
 // stays on the ground.
@@ -23,6 +23,7 @@
 #include "game/state/Keys.h"
 #include "game/vehicle/VehicleManagerScript.h"
 #include "tests/support/RouteDriver.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -73,7 +74,9 @@ std::vector<LinePoint> pickupLoop() {
 }
 
 void cityDrive(benchmark::State& state, bool throughPickups) {
-    const auto game = bench::startScene(state, "City");
+    // The pickups write the cash balance: into a store file, as the game keeps it.
+    const kerbside::test::TempDir storeFolder;
+    const auto game = bench::startScene(state, "City", throughPickups ? &storeFolder.path() : nullptr);
     if (!game) return;
     engine::CarController* controller = startDrive(*game, throughPickups);
     if (!controller) {

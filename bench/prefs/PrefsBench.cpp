@@ -1,15 +1,17 @@
 // Reads from the store's memory copy, and writes through it, beside the bare SQLite upsert the
-// store's write costs at least (same file settings: WAL, synchronous=NORMAL, same table).
+// store's write costs at least (same file settings: WAL, synchronous=NORMAL, same table and rows).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "CountingAllocator.h"
 #include "engine/core/Log.h"
 #include "engine/gameservices/GameServicesStore.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/SqliteMemory.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ BENCHMARK(BM_UnchangedWrite);
 // The bare floor: one prepared upsert on a connection set up like the store's.
 void bareUpsert(benchmark::State& state, bool sameValue) {
     BenchDir dir;
+    engine::SqliteMemory::install();  // as the store has it, whichever benchmark runs first
     sqlite3* db = nullptr;
     sqlite3_open((dir.path / "progress.db").c_str(), &db);
     sqlite3_exec(db,
@@ -129,14 +132,24 @@ void bareUpsert(benchmark::State& state, bool sameValue) {
                        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
                        "type = excluded.type, value = excluded.value",
                        -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    const auto write = [upsert](const std::string& key, const char* type, auto bindValue) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, type, -1, SQLITE_STATIC);
+        bindValue();
+        const bool done = sqlite3_step(upsert) == SQLITE_DONE;
+        sqlite3_reset(upsert);
+        return done;
+    };
+    // The rows fill() gives the store, so that both write into a table of the same shape.
+    for (int i = 0; i < 200; ++i) write("BoughtVehicle" + std::to_string(i), "int", [&] { sqlite3_bind_int(upsert, 3, i % 2); });
+    const std::string key = "GameScore";
+    write(key, "int", [&] { sqlite3_bind_int(upsert, 3, 12345); });
+    write("ControlMode", "string", [&] { sqlite3_bind_text(upsert, 3, "Buttons", -1, SQLITE_STATIC); });
     int32_t value = 0;
     const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) {
-        sqlite3_bind_text(upsert, 1, "GameScore", 9, SQLITE_STATIC);
-        sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
-        sqlite3_bind_int(upsert, 3, sameValue ? 12345 : ++value);
-        if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError("upsert failed");
-        sqlite3_reset(upsert);
+        if (!write(key, "int", [&] { sqlite3_bind_int(upsert, 3, sameValue ? 12345 : ++value); }))
+            state.SkipWithError("upsert failed");
     }
     reportAllocations(state, before);
     sqlite3_finalize(upsert);

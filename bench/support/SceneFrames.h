@@ -1,9 +1,9 @@
 #pragma once
-// A scene of the game run headless for a frame benchmark: started with an in-memory store and
-// its log kept off stderr, then stepped one frame per iteration while the heap allocations are
-// counted.
+// A scene of the game run headless for a frame benchmark: started with its log kept off
+// stderr, then stepped one frame per iteration while the heap allocations are counted.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,12 +13,15 @@
 
 namespace bench {
 
-/// The game started in scene; nullptr, with the benchmark skipped, when the scene does not load.
-inline std::unique_ptr<app::GameRuntime> startScene(benchmark::State& state, const std::string& scene) {
+/// The game started in scene, its progress in memory or, given a folder, in a store file there
+/// as the game keeps it; nullptr, with the benchmark skipped, when the scene does not load.
+inline std::unique_ptr<app::GameRuntime> startScene(benchmark::State& state, const std::string& scene,
+                                                    const std::filesystem::path* storeFolder = nullptr) {
     engine::Log::setStderrEnabled(false);
     app::Options options;
     options.headless = true;
-    options.memoryStore = true;
+    options.memoryStore = !storeFolder;
+    if (storeFolder) options.dataDir = storeFolder->string();
     options.scene = scene;
     auto game = std::make_unique<app::GameRuntime>(options);
     if (game->start()) return game;

@@ -2,25 +2,13 @@
 
 #include <memory_resource>
 
+#include "engine/core/AddressSanitizer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 namespace {
-
-// The sanitizer builds take frames from the heap, so that a sequence resumed after its end is
-// caught there.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KERBSIDE_ADDRESS_SANITIZER
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(KERBSIDE_ADDRESS_SANITIZER)
-constexpr bool pooledFrames = false;
-#else
-constexpr bool pooledFrames = true;
-#endif
 
 /// A game starts the same few sequences again and again (a pickup's return, a flash): their
 /// frames are kept for the next one of the same size instead of going back to the heap. The
@@ -33,11 +21,13 @@ std::pmr::memory_resource& framePool() {
 
 }  // namespace
 
-void* Sequence::promise_type::operator new(std::size_t size) { return pooledFrames ? framePool().allocate(size) : ::operator new(size); }
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return underAddressSanitizer ? ::operator new(size) : framePool().allocate(size);
+}
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    if (pooledFrames) framePool().deallocate(frame, size);
-    else ::operator delete(frame);
+    if (underAddressSanitizer) ::operator delete(frame);
+    else framePool().deallocate(frame, size);
 }
 
 void Sequence::promise_type::unhandled_exception() {

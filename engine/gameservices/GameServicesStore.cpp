@@ -1,6 +1,7 @@
 #include "engine/gameservices/GameServicesStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteMemory.h"
 
 #include <sqlite3.h>
 
@@ -71,6 +72,7 @@ void GameServicesStore::close() {
 bool GameServicesStore::open(const std::string& path) {
     close();
     sqlite3* raw = nullptr;
+    SqliteMemory::install();
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);  // sqlite3_open_v2 may hand back a handle even when it fails; it must be closed
     if (rc != SQLITE_OK) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteMemory.h"
 
 namespace engine {
 
@@ -268,6 +269,7 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file, s
         }
         setAsideBadWal(file);  // a damaged store takes its WAL along instead
     }
+    SqliteMemory::install();
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = "cannot open it: " + errorText(db_, rc);

@@ -138,6 +138,9 @@ TEST(PrefsFile, EveryValueComesBackExactlyAfterReopening) {
         {"string utf8", std::string("Caf\xc3\xa9 \xe2\x9c\x93")},
         {"string nul", std::string("a\0b", 3)},
         {"AAAA", std::string("AAAAgD8AAAAAAAAAAAAAgD8=")},
+        // Past a page, and past SQLite's small blocks: its memory grows and copies these.
+        {"string page", std::string(5000, 'p') + "end"},
+        {"string long", std::string(300000, 'q') + "end"},
     };
     {
         PrefsStore store(file);
