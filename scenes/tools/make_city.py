@@ -375,11 +375,13 @@ def panel(name, children, size=(1300, 800), color=(0.05, 0.07, 0.12, 0.9), activ
 
 
 def canvas():
-    top_left, top_right, top = (0, 1), (1, 1), (0.5, 1)
+    top_left, top = (0, 1), (0.5, 1)
     bottom_left, bottom_right = (0, 0), (1, 0)
     hud = obj("HUD", children=[
-        label("TotalCash", "0", (260, -60), anchor=top_left),
-        label("TotalDiamonds", "0", (-260, -60), anchor=top_right),
+        label("CashCaption", "CASH", (110, -60), size=(180, 80), anchor=top_left, font=36),
+        label("TotalCash", "0", (320, -60), size=(240, 80), anchor=top_left),
+        label("DiamondCaption", "DIAMONDS", (130, -140), size=(220, 80), anchor=top_left, font=36),
+        label("TotalDiamonds", "0", (320, -140), size=(240, 80), anchor=top_left),
         # Flips the car back onto its wheels where it stands.
         button("Flip", "FLIP", (220, 120), [call("ResetCar")], anchor=bottom_left, shortcut="reset"),
         # Brings the mode volumes back; a running task goes on.
