@@ -1,6 +1,5 @@
 #include "app/ReplaySession.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -13,16 +12,6 @@
 #include "engine/replay/ServiceConfigJson.h"
 
 namespace app {
-
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-replay-XXXXXX").string();
-    if (const char* made = ::mkdtemp(pattern.data())) path_ = made;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
 
 Options ReplaySession::replayOptions(const Options& base, const engine::ReplayHeader& header, const std::filesystem::path& dataDir) {
     Options options = base;
@@ -90,7 +79,7 @@ std::string ReplaySession::summary() const {
     return out.str();
 }
 
-std::optional<engine::ReplayFile> readReplay(const std::filesystem::path& path, const TemporaryFolder& folder, std::ostream& err) {
+std::optional<engine::ReplayFile> readReplay(const std::filesystem::path& path, const engine::TemporaryFolder& folder, std::ostream& err) {
     std::string error;
     auto file = engine::ReplayFile::load(path, gameVersion(), error);
     if (!file) err << "replay: " << error << '\n';
@@ -110,7 +99,7 @@ int reportReplay(const ReplaySession& session, const std::string& error, const s
 }
 
 int runReplay(const Options& base, const std::filesystem::path& path, bool check, std::ostream& out, std::ostream& err) {
-    const TemporaryFolder folder;
+    const engine::TemporaryFolder folder(replayFolderPrefix);
     const auto file = readReplay(path, folder, err);
     if (!file) return 1;
     GameRuntime game(ReplaySession::replayOptions(base, file->header, folder.path()));

@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AutomationDriver.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
+#include "engine/core/TemporaryFolder.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 
@@ -19,18 +21,8 @@ namespace app {
 
 class GameRuntime;
 
-/// A folder of its own under the system's temporary folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+/// The temporary folder a replay keeps its progress store in: <temp>/kerbside-replay-XXXXXX.
+inline constexpr std::string_view replayFolderPrefix = "kerbside-replay";
 
 class ReplaySession {
 public:
@@ -67,7 +59,7 @@ private:
 
 /// Reads a replay file to play in folder; nothing, with the one-line reason printed on err,
 /// when it does not read (or there is no folder).
-std::optional<engine::ReplayFile> readReplay(const std::filesystem::path& file, const TemporaryFolder& folder, std::ostream& err);
+std::optional<engine::ReplayFile> readReplay(const std::filesystem::path& file, const engine::TemporaryFolder& folder, std::ostream& err);
 /// Prints a played replay's outcome (error: why it stopped early, or empty) and returns the exit
 /// code: 0 played and every check matched, 1 otherwise.
 int reportReplay(const ReplaySession& session, const std::string& error, const std::filesystem::path& file, std::ostream& out,

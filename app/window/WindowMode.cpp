@@ -164,7 +164,7 @@ std::string WindowMode::replayCaption() {
 }
 
 int WindowMode::replay(const Options& options, const std::filesystem::path& path, bool check, std::ostream& out, std::ostream& err) {
-    const TemporaryFolder folder;
+    const engine::TemporaryFolder folder(replayFolderPrefix);
     const auto file = readReplay(path, folder, err);
     if (!file) return 1;
     WindowMode mode(ReplaySession::replayOptions(options, file->header, folder.path()));

@@ -67,7 +67,7 @@ void setRate(benchmark::State& state) {
 void BM_PlainHeadlessCityDrive(benchmark::State& state) {
     for (auto _ : state) {
         // On a store in a fresh folder, as `kerbside --headless` and the replay keep theirs.
-        const app::TemporaryFolder folder;
+        const engine::TemporaryFolder folder(app::replayFolderPrefix);
         app::Options options = cityOptions();
         options.memoryStore = false;
         options.dataDir = folder.path().string();

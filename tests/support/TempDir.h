@@ -1,30 +1,16 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder for a test under the system's temporary folder, removed with everything in it.
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+
+#include "engine/core/TemporaryFolder.h"
 
 namespace kerbside::test {
 
-class TempDir {
+class TempDir : public engine::TemporaryFolder {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
+    TempDir() : TemporaryFolder("kerbside-test") {
+        if (path().empty()) std::abort();  // no test can go on without it
     }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
 };
 
 }  // namespace kerbside::test

@@ -136,7 +136,7 @@ TEST_F(ReplayTest, AChangedRewardIsReportedAtTheFirstCheckAfterItIsBanked) {
     std::string error;
     const auto recorded = ReplayFile::load(file, app::gameVersion(), error);
     ASSERT_TRUE(recorded) << error;
-    const app::TemporaryFolder folder;
+    const engine::TemporaryFolder folder(app::replayFolderPrefix);
     app::GameRuntime game(app::ReplaySession::replayOptions(replayBase(), recorded->header, folder.path()));
     app::ReplaySession session(game, *recorded, true);
     ASSERT_TRUE(session.start(error)) << error;
@@ -160,7 +160,7 @@ TEST_F(ReplayTest, AnAdServiceThatNoLongerFillsIsReportedAtItsFirstOutcome) {
     const auto recorded = ReplayFile::load(file, app::gameVersion(), error);
     ASSERT_TRUE(recorded) << error;
     ASSERT_FALSE(recorded->outcomes.empty()) << "the ad services' reports are recorded";
-    const app::TemporaryFolder folder;
+    const engine::TemporaryFolder folder(app::replayFolderPrefix);
     app::GameRuntime game(app::ReplaySession::replayOptions(replayBase(), recorded->header, folder.path()));
     app::ReplaySession session(game, *recorded, true);
     ASSERT_TRUE(session.start(error)) << error;
