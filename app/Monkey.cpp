@@ -1,8 +1,6 @@
 #include "app/Monkey.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "app/GameRuntime.h"
 #include "engine/application/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TemporaryFolder.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
@@ -30,25 +29,12 @@ const engine::KeyCode playerKeys[] = {engine::KeyCode::Escape,    engine::KeyCod
                                       engine::KeyCode::A,         engine::KeyCode::S,         engine::KeyCode::D,
                                       engine::KeyCode::UpArrow,   engine::KeyCode::LeftArrow, engine::KeyCode::Return};
 
-/// A fresh folder for the soak's own store, removed afterwards.
-struct OwnFolder {
-    std::filesystem::path path;
-    OwnFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-monkey-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~OwnFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 }  // namespace
 
 int Monkey::run(std::uint64_t events, std::ostream& out, std::ostream& err) {
     // A store of its own unless told where: a soak never touches the player's progress.
-    std::optional<OwnFolder> folder;
-    if (!options_.dataDir) options_.dataDir = folder.emplace().path.string();
+    std::optional<engine::TemporaryFolder> folder;
+    if (!options_.dataDir) options_.dataDir = folder.emplace("kerbside-monkey").path().string();
     std::uint64_t event = 0, restarts = 0;
     while (event < events) {
         engine::Application::reset();

@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "CountingAllocator.h"
@@ -12,24 +10,11 @@
 #include "engine/gameservices/GameServicesStore.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/SqliteMemory.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "kerbside-prefs-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
+using kerbside::test::TempDir;
 
 void reportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs/iter"] =
@@ -44,9 +29,9 @@ void fill(engine::PrefsStore& store) {
 }
 
 void BM_CachedReadInt(benchmark::State& state) {
-    BenchDir dir;
+    TempDir dir;
     engine::Log::setStderrEnabled(false);
-    engine::PrefsStore store(dir.path / "progress.db");
+    engine::PrefsStore store(dir / "progress.db");
     fill(store);
     engine::PrefsStore::beginFrame();  // inside a frame, as the game reads: it has looked for other writers
     store.getInt("GameScore");
@@ -57,8 +42,8 @@ void BM_CachedReadInt(benchmark::State& state) {
 BENCHMARK(BM_CachedReadInt);
 
 void BM_CachedReadString(benchmark::State& state) {
-    BenchDir dir;
-    engine::PrefsStore store(dir.path / "progress.db");
+    TempDir dir;
+    engine::PrefsStore store(dir / "progress.db");
     fill(store);
     engine::PrefsStore::beginFrame();
     store.getString("ControlMode");
@@ -69,8 +54,8 @@ void BM_CachedReadString(benchmark::State& state) {
 BENCHMARK(BM_CachedReadString);
 
 void BM_ChangedWrite(benchmark::State& state) {
-    BenchDir dir;
-    engine::PrefsStore store(dir.path / "progress.db");
+    TempDir dir;
+    engine::PrefsStore store(dir / "progress.db");
     fill(store);
     int32_t value = 0;
     const std::uint64_t before = bench::allocationCount();
@@ -88,8 +73,8 @@ void BM_FirstWriteAfterTheGameServicesTables(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            BenchDir dir;
-            engine::PrefsStore store(dir.path / "progress.db");
+            TempDir dir;
+            engine::PrefsStore store(dir / "progress.db");
             fill(store);
             const engine::GameServicesStore services(store.path());
             if (state.range(0) == 1) store.settleSchema();
@@ -107,8 +92,8 @@ void BM_FirstWriteAfterTheGameServicesTables(benchmark::State& state) {
 BENCHMARK(BM_FirstWriteAfterTheGameServicesTables)->Arg(0)->Arg(1)->Iterations(50);
 
 void BM_UnchangedWrite(benchmark::State& state) {
-    BenchDir dir;
-    engine::PrefsStore store(dir.path / "progress.db");
+    TempDir dir;
+    engine::PrefsStore store(dir / "progress.db");
     fill(store);
     const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(store.setInt("GameScore", 12345));
@@ -118,10 +103,10 @@ BENCHMARK(BM_UnchangedWrite);
 
 // The bare floor: one prepared upsert on a connection set up like the store's.
 void bareUpsert(benchmark::State& state, bool sameValue) {
-    BenchDir dir;
+    TempDir dir;
     engine::SqliteMemory::install();  // as the store has it, whichever benchmark runs first
     sqlite3* db = nullptr;
-    sqlite3_open((dir.path / "progress.db").c_str(), &db);
+    sqlite3_open((dir / "progress.db").c_str(), &db);
     sqlite3_exec(db,
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type = 'int' OR "

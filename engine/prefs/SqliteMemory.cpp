@@ -59,11 +59,9 @@ void stop(void*) {}
 
 void SqliteMemory::install() {
     if constexpr (underAddressSanitizer) return;
-    static const bool installed = [] {
-        static const sqlite3_mem_methods methods{take, giveBack, resize, sizeOfBlock, roundUp, start, stop, nullptr};
-        return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
-    }();
-    (void)installed;
+    static const sqlite3_mem_methods methods{take, giveBack, resize, sizeOfBlock, roundUp, start, stop, nullptr};
+    // Once: SQLite refuses the call after it has started, and the heap then stays.
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
 }
 
 }  // namespace engine
